@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/GameState.h"
+#include "platform/Platform.h"
+
+namespace battle {
+
+// The move that the boss named EnemyName makes for EnemyActionRoll.
+void RunBossMove(GameState& game, Platform& platform);
+
+}  // namespace battle

@@ -1,0 +1,82 @@
+#include <cmath>
+#include <string_view>
+
+#include "game/BattleCycle.h"
+#include "game/WholeNumbers.h"
+
+namespace battle {
+
+namespace {
+
+struct BossRow {
+  std::string_view name;
+  float above_level;
+  float max_hp;
+  float attack;
+  float defense;
+};
+
+// The boss table: row r sets BossMet[r] when it is passed over.
+constexpr BossRow kBossTable[GameState::kBosses] = {
+    {"Sorceress Yolva", 4, 720, 20, 10},
+    {"Andariel", 9, 1320, 190, 20},
+    {"Duriel", 14, 1635, 650, 45},
+    {"Mephisto", 19, 2104, 700, 55},
+    {"Diablo", 24, 2057, 1025, 110},
+    {"Baal", 29, 2157, 2100, 250},
+    {"Sorceress Yolva 2", 34, 720, 120, 610},
+    {"Prime Evils", 39, 6318, 3825, 600},
+};
+
+constexpr float kBossRollFrom = 95;
+
+}  // namespace
+
+void StartBattle(GameState& game, Platform& platform) {
+  game.BossFight = 0;
+  platform.ClearScreen();
+  game.EncounterRoll = FloorOfFraction(platform.RandomFraction(), 120);
+  if (game.EncounterRoll < kBossRollFrom) {
+    MakeOrdinaryOpponent(game, platform);
+  } else {
+    ChooseBoss(game, platform);
+  }
+  if (game.EncounterRoll < kBossRollFrom) {
+    game.EnemyMaxHp = game.EnemyMaxHp + PartyLevel(game) * 4;
+    game.EnemyHp = game.EnemyMaxHp;
+  }
+  game.BattleXp = game.EnemyMaxHp;
+  game.HeroAttacks = 0;
+}
+
+void MakeOrdinaryOpponent(GameState& game, Platform& platform) {
+  const double level = PartyLevel(game);
+  game.EnemyName = "Enemy";
+  game.EnemyMaxHp =
+      static_cast<float>(level * 8 + FloorOfFraction(platform.RandomFraction(), level * 8));
+  game.EnemyHp = game.EnemyMaxHp;
+  game.EnemyAttack =
+      static_cast<float>(level * 3 + FloorOfFraction(platform.RandomFraction(), level * 3));
+  game.EnemyDefense = FloorOfFraction(platform.RandomFraction(), level * 2);
+}
+
+// Every qualifying row overwrites the one before, and every one of them is
+// marked as met: the opponent is the highest qualifying boss.
+void ChooseBoss(GameState& game, Platform& platform) {
+  game.EnemyName.clear();
+  for (std::size_t row = 1; row <= GameState::kBosses; ++row) {
+    const BossRow& boss = kBossTable[row - 1];
+    if (PartyLevel(game) > boss.above_level && game.BossMet[row] == 0) {
+      game.EnemyName = boss.name;
+      game.EnemyMaxHp = boss.max_hp;
+      game.EnemyAttack = boss.attack;
+      game.EnemyDefense = boss.defense;
+      game.EnemyHp = game.EnemyMaxHp;
+      game.BossMet[row] = 1;
+      game.BossFight = 1;
+    }
+  }
+  if (game.EnemyName.empty()) MakeOrdinaryOpponent(game, platform);
+}
+
+}  // namespace battle

@@ -1,0 +1,71 @@
+#include "game/OpponentTurn.h"
+
+#include <cmath>
+
+#include "game/BossMoves.h"
+#include "game/HeroTurn.h"
+#include "game/WholeNumbers.h"
+#include "screen/BattleScreen.h"
+
+namespace battle {
+
+namespace {
+
+constexpr int kLastPartySlot = 5;
+constexpr int kEffectColumn = 40;
+
+bool AnyHeroStanding(const GameState& game) {
+  for (std::size_t k = 1; k <= kLastPartySlot; ++k) {
+    if (game.HeroHp[k] > 0) return true;
+  }
+  return false;
+}
+
+// Slots 1 to 5, drawn again until the slot holds a hero still standing; every
+// living hero is equally likely, a fallen one and the empty slot never.
+void DrawTarget(GameState& game, Platform& platform) {
+  do {
+    game.TargetSlot = FloorOfFraction(platform.RandomFraction(), 5) + 1;
+  } while (!(game.HeroHp[Slot(game.TargetSlot)] > 0));
+}
+
+void CountThornsDown(GameState& game) {
+  if (game.ThornsTurns > 0) game.ThornsTurns = game.ThornsTurns - 1;
+}
+
+}  // namespace
+
+void RunOpponentTurn(GameState& game, Platform& platform) {
+  RedrawOpponentNameAndHp(game, platform);
+  ClearMessageArea(platform);
+  // Thorns can fell the last heroes in their own phase; with nobody left to
+  // strike the opponent does nothing but let Thorns run down, and the next
+  // round's defeat check ends the battle.
+  if (!AnyHeroStanding(game)) {
+    CountThornsDown(game);
+    return;
+  }
+  DrawTarget(game, platform);
+  game.EnemyActionRoll = FloorOfFraction(platform.RandomFraction(), 100);
+  if (game.BossFight == 0) StrikeWithPlainAttack(game, platform);
+  CountThornsDown(game);
+  if (game.BossFight == 1) RunBossMove(game, platform);
+}
+
+void StrikeWithPlainAttack(GameState& game, Platform& platform) {
+  const Blow blow = RollAttackDamage(game, platform, game.EnemyAttack, game.EnemyDefense);
+  game.Damage = blow.damage;
+  if (blow.critical) {
+    platform.MoveCursor(22, 1);
+    platform.PrintText("CRITICAL!!!");
+    platform.EndLine();
+  }
+  const std::size_t target = Slot(game.TargetSlot);
+  platform.MoveCursor(static_cast<int>(target) * 4 + 1, kEffectColumn);
+  PrintNumber(platform, game.Damage);
+  platform.EndLine();
+  game.HeroHp[target] = game.HeroHp[target] - game.Damage;
+  platform.Pause(1);
+}
+
+}  // namespace battle

@@ -1,0 +1,33 @@
+#include "platform/HeadlessPlatform.h"
+
+namespace battle {
+
+HeadlessPlatform::HeadlessPlatform(std::unique_ptr<RandomSource> random)
+    : random_(std::move(random)) {}
+
+void HeadlessPlatform::Pause(int seconds) {
+  if (!IsRunning()) return;
+  ++pause_count_;
+  paused_seconds_ += seconds;
+  if (observer_) observer_(FrameKind::kPause);
+}
+
+double HeadlessPlatform::RandomFraction() {
+  ++random_draws_;
+  if (IsRunning()) {
+    if (const auto fraction = random_->Next()) return *fraction;
+    ran_out_ = true;
+    StopRunning();
+  }
+  return filler_.NextFraction();
+}
+
+void HeadlessPlatform::EndProgram() {
+  if (!IsRunning()) return;
+  WriteClosingPrompt();
+  program_ended_ = true;
+  if (observer_) observer_(FrameKind::kEnd);
+  StopRunning();
+}
+
+}  // namespace battle

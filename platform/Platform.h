@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/TextGrid.h"
+
+namespace battle {
+
+// What the game asks of the machine it runs on: a text screen, one-second
+// pauses that a key press cuts short, a random source, and the end of the
+// program. The game calls nothing else; platforms differ only in how they show
+// the shared TextGrid, how they wait, and where their random numbers come from.
+class Platform {
+ public:
+  Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+  virtual ~Platform() = default;
+
+  // The screen: the same rules on every platform, kept by the grid.
+  void ClearScreen() { grid_.ClearScreen(); }
+  void SetTextColor(int attribute) { grid_.SetTextColor(attribute); }
+  void MoveCursor(int row, int column) { grid_.MoveCursor(row, column); }
+  void PrintText(std::string_view text) { grid_.PrintText(text); }
+  void EndLine() { grid_.EndLine(); }
+  void NextPrintZone() { grid_.NextPrintZone(); }
+
+  // Selects the 80 x 30 text page: cleared, text colour 15 on black.
+  virtual void SelectScreenMode();
+  // Shows everything drawn so far, then waits the given seconds or until a key
+  // is pressed during the wait. Returns at once once the program has ended.
+  virtual void Pause(int seconds) = 0;
+  // A number uniform over [0, 1), never 1.
+  virtual double RandomFraction() = 0;
+  virtual void SeedRandomFromClock() = 0;
+  // Writes "Press any key to continue" on row 30, waits for a fresh key press
+  // and ends the program. The call returns; from then on IsRunning() is false
+  // and the game winds down to the caller of the battle cycle.
+  virtual void EndProgram() = 0;
+
+  // False once the program has ended: after EndProgram, when the window was
+  // closed, or when a tool has seen enough of the run.
+  bool IsRunning() const { return running_; }
+  const TextGrid& Grid() const { return grid_; }
+
+ protected:
+  // Blanks row 30 and writes the closing prompt there in the current colour.
+  void WriteClosingPrompt();
+  void StopRunning() { running_ = false; }
+
+ private:
+  TextGrid grid_;
+  bool running_ = true;
+};
+
+}  // namespace battle

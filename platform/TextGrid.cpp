@@ -1,0 +1,64 @@
+#include "platform/TextGrid.h"
+
+#include <algorithm>
+#include <string>
+
+namespace battle {
+
+TextGrid::TextGrid() { ClearScreen(); }
+
+void TextGrid::ClearScreen() {
+  cells_.fill(Cell{});
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+}
+
+void TextGrid::SetTextColor(int attribute) { color_ = attribute & 0x0f; }
+
+void TextGrid::MoveCursor(int row, int column) {
+  cursor_row_ = std::clamp(row, 1, kRows);
+  cursor_column_ = std::clamp(column, 1, kColumns);
+}
+
+void TextGrid::PrintText(std::string_view text) {
+  const auto room = static_cast<std::size_t>(kColumns - cursor_column_ + 1);
+  if (cursor_column_ != 1 && text.size() > room) NextRow();
+  for (const char character : text) {
+    Cell& cell = cells_[Index(cursor_row_, cursor_column_)];
+    cell.character = character;
+    cell.color = static_cast<std::uint8_t>(color_);
+    if (cursor_column_ == kColumns) {
+      NextRow();
+    } else {
+      ++cursor_column_;
+    }
+  }
+}
+
+void TextGrid::EndLine() { NextRow(); }
+
+void TextGrid::NextPrintZone() {
+  int next_zone = kColumns + 1;
+  if (cursor_column_ < kLastZoneStart) {
+    next_zone = ((cursor_column_ - 1) / kZoneWidth + 1) * kZoneWidth + 1;
+  }
+  PrintText(std::string(static_cast<std::size_t>(next_zone - cursor_column_), ' '));
+}
+
+void TextGrid::NextRow() {
+  cursor_column_ = 1;
+  if (cursor_row_ < kLastScrollRow) {
+    ++cursor_row_;
+  } else if (cursor_row_ == kLastScrollRow) {
+    ScrollRegionUp();
+  }
+  // Row 30 lies outside the scrolling region: the cursor stays on it.
+}
+
+void TextGrid::ScrollRegionUp() {
+  const auto row_start = [this](int row) { return cells_.begin() + Index(row, 1); };
+  std::copy(row_start(2), row_start(kLastScrollRow + 1), row_start(1));
+  std::fill(row_start(kLastScrollRow), row_start(kLastScrollRow + 1), Cell{});
+}
+
+}  // namespace battle
