@@ -1,0 +1,40 @@
+#include "platform/GridRaster.h"
+
+#include "platform/VgaPalette.h"
+
+namespace battle {
+namespace {
+
+constexpr std::uint32_t kBlack = PixelOfAttribute(0);
+
+// Stands in for any byte the font has no glyph for.
+constexpr Glyph kMissingGlyph = {0x00, 0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42,
+                                 0x42, 0x42, 0x42, 0x42, 0x7E, 0x00, 0x00, 0x00};
+
+void PaintCell(const TextGrid::Cell& cell, std::uint32_t* top_left) {
+  const Glyph* glyph = GlyphFor(cell.character);
+  if (glyph == nullptr) glyph = &kMissingGlyph;
+  const std::uint32_t ink = cell.IsBlank() ? kBlack : PixelOfAttribute(cell.color);
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    std::uint32_t* pixel = top_left + y * kScreenWidth;
+    const unsigned bits = cell.IsBlank() ? 0u : (*glyph)[static_cast<std::size_t>(y)];
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      pixel[x] = (bits & (0x80u >> x)) != 0 ? ink : kBlack;
+    }
+  }
+}
+
+}  // namespace
+
+void RasteriseGrid(const TextGrid& grid,
+                   std::span<std::uint32_t, kScreenWidth * kScreenHeight> pixels) {
+  for (int row = 1; row <= TextGrid::kRows; ++row) {
+    for (int column = 1; column <= TextGrid::kColumns; ++column) {
+      const std::size_t offset = static_cast<std::size_t>((row - 1) * kGlyphHeight * kScreenWidth +
+                                                          (column - 1) * kGlyphWidth);
+      PaintCell(grid.At(row, column), pixels.data() + offset);
+    }
+  }
+}
+
+}  // namespace battle

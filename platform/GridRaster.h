@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/Font8x16.h"
+#include "platform/TextGrid.h"
+
+namespace battle {
+
+// The page the text grid is drawn on: 80 x 30 cells of 8 x 16 pixels.
+inline constexpr int kScreenWidth = TextGrid::kColumns * kGlyphWidth;
+inline constexpr int kScreenHeight = TextGrid::kRows * kGlyphHeight;
+
+// Paints every cell of the grid into a 640 x 480 image of 0xAARRGGBB pixels,
+// rows top to bottom, without padding. A blank cell is all black; any other
+// cell is its glyph in its attribute's colour on black. A byte with no glyph is
+// drawn as a hollow box.
+void RasteriseGrid(const TextGrid& grid,
+                   std::span<std::uint32_t, kScreenWidth * kScreenHeight> pixels);
+
+}  // namespace battle

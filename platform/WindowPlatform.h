@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/RandomSource.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace battle {
+
+struct WindowOptions {
+  // Real milliseconds that one second of Pause lasts. 0 does not wait at all,
+  // but every pause still shows its frame and notices a closed window.
+  int milliseconds_per_second = 1000;
+  // Where the random fractions come from; empty means a SeededRandom.
+  std::unique_ptr<RandomSource> random;
+  // Whether SeedRandomFromClock reseeds a SeededRandom source from the clock.
+  // A tool that replays a fixed seed or a scripted stream turns this off.
+  bool reseed_from_clock = true;
+};
+
+// The game's window on SDL2: 640 x 480 pixels titled "Untitled", showing the
+// shared text grid in the 8 x 16 font and the VGA palette. Pauses block on the
+// event queue and end early at a key press; closing the window ends the
+// program at once, without leaving the process.
+class WindowPlatform final : public Platform {
+ public:
+  // Opens the window; on failure returns nullptr and sets error to the reason.
+  static std::unique_ptr<WindowPlatform> Open(WindowOptions options, std::string& error);
+  ~WindowPlatform() override;
+
+  void Pause(int seconds) override;
+  double RandomFraction() override;
+  void SeedRandomFromClock() override;
+  void EndProgram() override;
+
+  // Draws the grid as it stands into the window.
+  void Present();
+
+  // True when a scripted source ran dry and the run was stopped for it.
+  bool RanOutOfRandomNumbers() const { return ran_out_; }
+  // True when the user closed the window.
+  bool WindowClosed() const { return window_closed_; }
+
+ private:
+  explicit WindowPlatform(WindowOptions options);
+
+  // Drops every key press still queued; a requested close stays queued.
+  void DiscardKeyPresses();
+  // Handles one event; true when it ends the current wait (a key press or a
+  // close of the window).
+  bool EndsWait(const SDL_Event& event);
+  void ShowTexture();
+
+  int milliseconds_per_second_;
+  std::unique_ptr<RandomSource> random_;
+  SeededRandom* clock_seeded_ = nullptr;
+  // Feeds the rest of a run whose scripted stream ran dry, so that its last
+  // steps still finish; nothing of them is shown.
+  SeededRandom filler_{0};
+  bool ran_out_ = false;
+  bool window_closed_ = false;
+
+  bool sdl_started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace battle
