@@ -1,0 +1,30 @@
+// battle-sim: the battle game on the headless platform, at full speed. Traces
+// one run frame by frame, or plays many games for balance statistics.
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <variant>
+
+#include "tools/SimOptions.h"
+#include "tools/StatsMode.h"
+#include "tools/TraceMode.h"
+
+int main(int argc, char** argv) {
+  using namespace battle::sim;
+  const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  const auto parsed = ParseCommandLine(argc, argv, cores);
+  if (const auto* exit = std::get_if<CommandLineExit>(&parsed)) {
+    std::fputs(exit->standard_output.c_str(), stdout);
+    std::fputs(exit->error_line.c_str(), stderr);
+    return exit->status;
+  }
+  const SimOptions& options = std::get<SimOptions>(parsed);
+  switch (options.mode) {
+    case SimMode::kTrace:
+      return RunTrace(options.trace);
+    case SimMode::kStatistics:
+      return RunStatistics(options.stats);
+  }
+  return 0;
+}

@@ -1,0 +1,180 @@
+#include "tools/SimOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <limits>
+
+namespace battle::sim {
+namespace {
+
+constexpr std::uint64_t kLargestSeed = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kLargestCount =
+    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+
+CommandLineExit Refuse(std::string message) {
+  for (char& character : message) {
+    if (character == '\n' || character == '\r') character = ' ';
+  }
+  return CommandLineExit{kBadUsageStatus, "", "battle-sim: " + message + "\n"};
+}
+
+// The value of option name, or a refusal naming the allowed range.
+template <typename Number>
+std::variant<Number, CommandLineExit> ValueOf(const std::string& name, const std::string& text,
+                                              std::uint64_t lowest, std::uint64_t highest) {
+  if (const auto value = ParseWholeNumber(text, lowest, highest)) {
+    return static_cast<Number>(*value);
+  }
+  return Refuse(name + ": \"" + text + "\" is not a whole number from " + std::to_string(lowest) +
+                " to " + std::to_string(highest));
+}
+
+struct RawArguments {
+  bool trace = false;
+  bool version = false;
+  bool json = false;
+  std::string random_file;
+  std::string seed;
+  std::string pauses;
+  std::string games;
+  std::string jobs;
+  std::string max_battles;
+  // Which of the valued options appeared, even with an empty value.
+  bool has_random_file = false;
+  bool has_seed = false;
+  bool has_pauses = false;
+  bool has_games = false;
+  bool has_jobs = false;
+  bool has_max_battles = false;
+};
+
+void NoteWhatWasGiven(const CLI::App& app, RawArguments& raw) {
+  raw.has_random_file = app.count("--random-file") > 0;
+  raw.has_seed = app.count("--seed") > 0;
+  raw.has_pauses = app.count("--pauses") > 0;
+  raw.has_games = app.count("--games") > 0;
+  raw.has_jobs = app.count("--jobs") > 0;
+  raw.has_max_battles = app.count("--max-battles") > 0;
+}
+
+void DeclareOptions(CLI::App& app, RawArguments& raw) {
+  app.add_flag("--trace", raw.trace,
+               "Print every screen of one run: a frame at each pause and at the end");
+  app.add_option("--random-file", raw.random_file,
+                 "With --trace: take the random numbers from FILE, one whole number k from 0 to "
+                 "16777215 per line, standing for k / 16777216")
+      ->type_name("FILE");
+  app.add_option("--seed", raw.seed,
+                 "The generator's seed, 0 to 18446744073709551615 (with --games: game i plays "
+                 "from a seed made of S and i; default 0)")
+      ->type_name("S");
+  app.add_option("--pauses", raw.pauses, "With --trace: stop after N frames")->type_name("N");
+  app.add_option("--games", raw.games, "Play N whole games and print balance statistics")
+      ->type_name("N");
+  app.add_option("--jobs", raw.jobs, "With --games: games played at once (default: the cores)")
+      ->type_name("J");
+  app.add_option("--max-battles", raw.max_battles,
+                 "With --games: a game still going after B battles stops there (default "
+                 "1000000)")
+      ->type_name("B");
+  app.add_flag("--json", raw.json, "With --games: print the statistics as one JSON object");
+  app.add_flag("--version", raw.version, "Print the version and exit");
+}
+
+std::variant<SimOptions, CommandLineExit> CheckTrace(const RawArguments& raw) {
+  SimOptions options;
+  options.mode = SimMode::kTrace;
+  if (raw.has_jobs || raw.has_max_battles || raw.json) {
+    return Refuse("--jobs, --max-battles and --json belong to --games, not --trace");
+  }
+  if (raw.has_random_file == raw.has_seed) {
+    return Refuse("--trace needs exactly one of --random-file FILE and --seed S");
+  }
+  if (raw.has_random_file) options.trace.random_file = raw.random_file;
+  if (raw.has_seed) {
+    auto seed = ValueOf<std::uint64_t>("--seed", raw.seed, 0, kLargestSeed);
+    if (auto* refusal = std::get_if<CommandLineExit>(&seed)) return *refusal;
+    options.trace.seed = std::get<std::uint64_t>(seed);
+  }
+  if (raw.has_pauses) {
+    auto pauses = ValueOf<std::int64_t>("--pauses", raw.pauses, 1, kLargestCount);
+    if (auto* refusal = std::get_if<CommandLineExit>(&pauses)) return *refusal;
+    options.trace.pauses = std::get<std::int64_t>(pauses);
+  }
+  return options;
+}
+
+std::variant<SimOptions, CommandLineExit> CheckStatistics(const RawArguments& raw,
+                                                          int default_jobs) {
+  SimOptions options;
+  options.mode = SimMode::kStatistics;
+  if (raw.has_random_file || raw.has_pauses) {
+    return Refuse("--random-file and --pauses belong to --trace, not --games");
+  }
+  StatsOptions& stats = options.stats;
+  auto games = ValueOf<std::int64_t>("--games", raw.games, 1, kMostGames);
+  if (auto* refusal = std::get_if<CommandLineExit>(&games)) return *refusal;
+  stats.games = std::get<std::int64_t>(games);
+  if (raw.has_seed) {
+    auto seed = ValueOf<std::uint64_t>("--seed", raw.seed, 0, kLargestSeed);
+    if (auto* refusal = std::get_if<CommandLineExit>(&seed)) return *refusal;
+    stats.seed = std::get<std::uint64_t>(seed);
+  }
+  stats.jobs = default_jobs;
+  if (raw.has_jobs) {
+    auto jobs = ValueOf<int>("--jobs", raw.jobs, 1, kMostJobs);
+    if (auto* refusal = std::get_if<CommandLineExit>(&jobs)) return *refusal;
+    stats.jobs = std::get<int>(jobs);
+  }
+  if (raw.has_max_battles) {
+    auto battles = ValueOf<std::int64_t>("--max-battles", raw.max_battles, 1, kLargestCount);
+    if (auto* refusal = std::get_if<CommandLineExit>(&battles)) return *refusal;
+    stats.max_battles = std::get<std::int64_t>(battles);
+  }
+  stats.json = raw.json;
+  return options;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> ParseWholeNumber(const std::string& text, std::uint64_t lowest,
+                                              std::uint64_t highest) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  std::uint64_t value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char* const* argv,
+                                                           int default_jobs) {
+  CLI::App app{
+      "battle-sim: runs the battle game on a headless screen at full speed, to trace one run "
+      "frame by frame or to gather balance statistics over many games.",
+      "battle-sim"};
+  app.footer(
+      "Usage:\n"
+      "  battle-sim --trace (--random-file FILE | --seed S) [--pauses N]\n"
+      "  battle-sim --games N [--seed S] [--jobs J] [--max-battles B] [--json]\n"
+      "\n"
+      "Bad arguments exit with status 2 and one line on stderr.");
+  RawArguments raw;
+  DeclareOptions(app, raw);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return CommandLineExit{0, app.help(), ""};
+  } catch (const CLI::ParseError& error) {
+    return Refuse(error.what());
+  }
+  NoteWhatWasGiven(app, raw);
+  if (raw.version) return CommandLineExit{0, "battle-sim " BATTLE_SIM_VERSION "\n", ""};
+  if (raw.trace && raw.has_games) return Refuse("choose one of --trace and --games N");
+  if (raw.trace) return CheckTrace(raw);
+  if (raw.has_games) return CheckStatistics(raw, default_jobs);
+  return Refuse("nothing to do: give --trace or --games N (see --help)");
+}
+
+}  // namespace battle::sim

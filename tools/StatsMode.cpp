@@ -1,0 +1,73 @@
+#include "tools/StatsMode.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "tools/BalanceStats.h"
+#include "tools/StatsReport.h"
+
+namespace battle::sim {
+namespace {
+
+void ShowProgress(std::int64_t finished, std::int64_t games) {
+  std::fprintf(stderr, "\rbattle-sim: %lld of %lld games played", static_cast<long long>(finished),
+               static_cast<long long>(games));
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+std::vector<GameRecord> PlayGames(std::int64_t games, std::uint64_t seed, int jobs,
+                                  std::int64_t max_battles, std::atomic<std::int64_t>& finished) {
+  std::vector<GameRecord> records(static_cast<std::size_t>(games));
+  std::atomic<std::int64_t> next{0};
+  const auto play = [&] {
+    for (std::int64_t game = next++; game < games; game = next++) {
+      records[static_cast<std::size_t>(game)] =
+          PlayRecordedGame(GameSeed(seed, static_cast<std::uint64_t>(game)), max_battles);
+      ++finished;
+    }
+  };
+  const auto threads = static_cast<int>(std::min<std::int64_t>(std::max(jobs, 1), games));
+  {
+    std::vector<std::jthread> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
+    for (int worker = 0; worker < threads; ++worker) workers.emplace_back(play);
+  }  // Every worker has joined here.
+  return records;
+}
+
+int RunStatistics(const StatsOptions& options) {
+  std::atomic<std::int64_t> finished{0};
+  std::atomic<bool> done{false};
+  std::jthread progress;
+  if (::isatty(STDERR_FILENO)) {
+    progress = std::jthread([&] {
+      while (!done) {
+        ShowProgress(finished, options.games);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+      ShowProgress(finished, options.games);
+      std::fputs("\n", stderr);
+    });
+  }
+  const std::vector<GameRecord> records =
+      PlayGames(options.games, options.seed, options.jobs, options.max_battles, finished);
+  done = true;
+  if (progress.joinable()) progress.join();
+
+  const BalanceSummary summary = Summarise(records, options.seed, options.max_battles);
+  const std::string report = options.json ? FormatSummaryJson(summary) : FormatSummaryText(summary);
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "battle-sim: cannot write the statistics to stdout\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace battle::sim
