@@ -1,0 +1,83 @@
+# Shared by the end-to-end scripts (POSIX sh, sourced): a private Xvfb display
+# and the game's window on it. The caller sets "script" to its own name.
+
+fail() {
+  echo "$script: FAIL: $*" >&2
+  exit 1
+}
+
+require_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 ||
+      fail "needs '$tool' (Debian packages: xvfb, xdotool, imagemagick)"
+  done
+}
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+
+end_session() {
+  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap end_session EXIT
+
+# Starts Xvfb on a display number it picks itself, so that several sessions
+# can run side by side, and exports DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  tries=0
+  while [ ! -s "$work/display" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || fail "Xvfb chose no display within 10 s"
+    sleep 0.1
+  done
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+# Starts the game in the background, its output kept in $work.
+start_game() {
+  "$@" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+}
+
+# Prints the id of the game's visible window titled "Untitled", waiting up to
+# 10 s for it to appear.
+find_game_window() {
+  tries=0
+  while :; do
+    id=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$game_pid" 2>/dev/null ||
+      fail "the game ended before its window appeared: $(cat "$work/game.err")"
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || fail "no window titled Untitled within 10 s"
+    sleep 0.1
+  done
+}
+
+# Waits up to $1 seconds for the game to end and sets game_status to its exit
+# status, or to "timeout" when it had to be killed. (Not for use in $(...):
+# only this shell can wait for its own child.)
+wait_for_game() {
+  (
+    sleep "$1"
+    kill -KILL "$game_pid" 2>/dev/null && touch "$work/killed"
+  ) >/dev/null 2>&1 &
+  watcher=$!
+  wait "$game_pid"
+  game_status=$?
+  kill "$watcher" 2>/dev/null
+  game_pid=
+  if [ -e "$work/killed" ]; then game_status=timeout; fi
+}
