@@ -8,7 +8,12 @@ namespace battle {
 TextGrid::TextGrid() { ClearScreen(); }
 
 void TextGrid::ClearScreen() {
-  cells_.fill(Cell{});
+  static const auto kBlankPage = [] {
+    std::array<Cell, kColumns * kRows> page{};
+    page.fill(Cell{});
+    return page;
+  }();
+  cells_ = kBlankPage;
   cursor_row_ = 1;
   cursor_column_ = 1;
 }
@@ -23,15 +28,16 @@ void TextGrid::MoveCursor(int row, int column) {
 void TextGrid::PrintText(std::string_view text) {
   const auto room = static_cast<std::size_t>(kColumns - cursor_column_ + 1);
   if (cursor_column_ != 1 && text.size() > room) NextRow();
-  for (const char character : text) {
-    Cell& cell = cells_[Index(cursor_row_, cursor_column_)];
-    cell.character = character;
-    cell.color = static_cast<std::uint8_t>(color_);
-    if (cursor_column_ == kColumns) {
-      NextRow();
-    } else {
-      ++cursor_column_;
-    }
+  const auto color = static_cast<std::uint8_t>(color_);
+  // Row by row: the part of the text that fits in the rest of the row, then on
+  // to the next row once column 80 has been written.
+  while (!text.empty()) {
+    const auto run = std::min(text.size(), static_cast<std::size_t>(kColumns - cursor_column_ + 1));
+    Cell* cell = &cells_[Index(cursor_row_, cursor_column_)];
+    for (std::size_t i = 0; i < run; ++i) cell[i] = Cell{text[i], color};
+    text.remove_prefix(run);
+    cursor_column_ += static_cast<int>(run);
+    if (cursor_column_ > kColumns) NextRow();
   }
 }
 
