@@ -64,7 +64,7 @@ Decimal RoundedUp(Decimal decimal) {
 
 // The text the game shows for a non-zero value already rounded to the shown
 // digits: plain notation for moderate exponents, E notation otherwise.
-std::string Render(bool negative, Decimal decimal) {
+std::string Render(bool negative, const Decimal& decimal) {
   std::string digits = decimal.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int count = static_cast<int>(digits.size());

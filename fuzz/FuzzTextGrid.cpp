@@ -82,10 +82,12 @@ class ScreenModel {
   }
 
   const ModelLine& LineAt(int row) const {
-    return row > kRegionRows ? bottom_ : region_[static_cast<std::size_t>(row - 1)];
+    if (row > kRegionRows) return bottom_;
+    return region_[static_cast<std::size_t>(row - 1)];
   }
   ModelLine& LineAt(int row) {
-    return row > kRegionRows ? bottom_ : region_[static_cast<std::size_t>(row - 1)];
+    if (row > kRegionRows) return bottom_;
+    return region_[static_cast<std::size_t>(row - 1)];
   }
   int Row() const { return row_; }
   int Column() const { return column_; }
