@@ -5,21 +5,24 @@ namespace battle::sim {
 void AppendFrame(const TextGrid& grid, std::int64_t number, HeadlessPlatform::FrameKind kind,
                  std::string& out) {
   static constexpr char kHexDigits[] = "0123456789abcdef";
+  static constexpr std::size_t kRowLine = TextGrid::kColumns + 1;
   out += "frame ";
   out += std::to_string(number);
   out += kind == HeadlessPlatform::FrameKind::kEnd ? " end\n" : " pause\n";
-  for (int row = 1; row <= TextGrid::kRows; ++row) {
-    for (int column = 1; column <= TextGrid::kColumns; ++column) {
-      out += grid.At(row, column).character;
-    }
-    out += '\n';
-  }
+  // Both blocks of rows, filled in place.
+  const std::size_t text_start = out.size();
+  const std::size_t colour_start = text_start + TextGrid::kRows * kRowLine;
+  out.resize(colour_start + TextGrid::kRows * kRowLine);
+  char* text = out.data() + text_start;
+  char* colours = out.data() + colour_start;
   for (int row = 1; row <= TextGrid::kRows; ++row) {
     for (int column = 1; column <= TextGrid::kColumns; ++column) {
       const TextGrid::Cell& cell = grid.At(row, column);
-      out += cell.IsBlank() ? '.' : kHexDigits[cell.color & 0x0f];
+      *text++ = cell.character;
+      *colours++ = cell.IsBlank() ? '.' : kHexDigits[cell.color & 0x0f];
     }
-    out += '\n';
+    *text++ = '\n';
+    *colours++ = '\n';
   }
 }
 
