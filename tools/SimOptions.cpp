@@ -159,6 +159,11 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
       "  battle-sim --trace (--random-file FILE | --seed S) [--pauses N]\n"
       "  battle-sim --games N [--seed S] [--jobs J] [--max-battles B] [--json]\n"
       "\n"
+      "A game ends when the party is beaten at level 40 or more. Once every boss has been met\n"
+      "and no Thorns is left, the party can no longer be beaten: such a game would go on for\n"
+      "ever, so --games stops it there and counts it as still going, and --trace goes on\n"
+      "until --pauses stops it.\n"
+      "\n"
       "Bad arguments exit with status 2 and one line on stderr.");
   RawArguments raw;
   DeclareOptions(app, raw);
