@@ -21,7 +21,7 @@ void BM_WholeGames(benchmark::State& state) {
   std::uint64_t game = 0;
   std::int64_t battles = 0;
   std::int64_t games = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     const GameRecord record =
         battle::sim::PlayRecordedGame(battle::sim::GameSeed(0, game++), 1'000'000);
     benchmark::DoNotOptimize(record.final_level);
@@ -45,7 +45,7 @@ void BM_FormatTraceFrame(benchmark::State& state) {
   platform.PrintText("Enemy got hurt 45");
   std::string frame;
   std::int64_t number = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     frame.clear();
     battle::sim::AppendFrame(platform.Grid(), ++number, battle::HeadlessPlatform::FrameKind::kPause,
                              frame);

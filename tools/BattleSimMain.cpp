@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <thread>
 #include <variant>
 
@@ -10,7 +11,9 @@
 #include "tools/StatsMode.h"
 #include "tools/TraceMode.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunBattleSim(int argc, char** argv) {
   using namespace battle::sim;
   const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
   const auto parsed = ParseCommandLine(argc, argv, cores);
@@ -27,4 +30,16 @@ int main(int argc, char** argv) {
       return RunStatistics(options.stats);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunBattleSim(argc, argv);
+  } catch (const std::exception& error) {
+    // Out of memory or threads: nothing the game itself can cause.
+    std::fprintf(stderr, "battle-sim: %s\n", error.what());
+    return 1;
+  }
 }

@@ -28,6 +28,7 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments) {
   std::vector<std::string> words{BATTLE_SIM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
@@ -57,7 +58,7 @@ ScratchDirectory::~ScratchDirectory() {
 }
 
 std::string ScratchDirectory::Write(const std::string& name, const std::string& contents) const {
-  const std::string path = path_ + "/" + name;
+  std::string path = path_ + "/" + name;
   std::ofstream(path, std::ios::binary) << contents;
   return path;
 }

@@ -28,8 +28,10 @@ std::vector<Frame> SplitFrames(const std::string& out) {
   for (std::size_t first = 0; first + kFrameLines <= lines.size(); first += kFrameLines) {
     Frame frame;
     frame.header = lines[first];
-    frame.text.assign(lines.begin() + first + 1, lines.begin() + first + 1 + kRows);
-    frame.colours.assign(lines.begin() + first + 1 + kRows, lines.begin() + first + kFrameLines);
+    for (std::size_t row = 0; row < kRows; ++row) {
+      frame.text.push_back(lines[first + 1 + row]);
+      frame.colours.push_back(lines[first + 1 + kRows + row]);
+    }
     frames.push_back(frame);
   }
   return frames;
