@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/RandomSource.h"
+#include "platform/TerminalSignals.h"
+
+// ncurses' screen (SCREEN).
+struct screen;
+
+namespace battle {
+
+struct TerminalOptions {
+  // Real milliseconds that one second of Pause lasts. 0 does not wait at all,
+  // but every pause still shows its frame and notices a signal.
+  int milliseconds_per_second = 1000;
+  // Where the random fractions come from; empty means a SeededRandom.
+  std::unique_ptr<RandomSource> random;
+  // Whether SeedRandomFromClock reseeds a SeededRandom source from the clock.
+  // A tool that replays a fixed seed or a scripted stream turns this off.
+  bool reseed_from_clock = true;
+};
+
+// The game in a terminal, on ncurses: the shared text grid at the top left of
+// the screen in the terminal's colours on black. Pauses wait on the keyboard
+// and end early at a key press. SIGINT, SIGTERM, SIGHUP and a terminal that
+// goes away end the program; the terminal is put back as it was (cursor,
+// echo, colours, the main screen) as soon as the game ends, however it ends.
+// Needs stdin and stdout to be the terminal.
+class TerminalPlatform final : public Platform {
+ public:
+  // Takes over the terminal; on failure returns nullptr and sets error to the
+  // reason, with the terminal untouched.
+  static std::unique_ptr<TerminalPlatform> Open(TerminalOptions options, std::string& error);
+  ~TerminalPlatform() override;
+
+  void Pause(int seconds) override;
+  double RandomFraction() override;
+  void SeedRandomFromClock() override;
+  void EndProgram() override;
+
+  // Draws the grid as it stands, or the request to enlarge a terminal smaller
+  // than the grid.
+  void Present();
+
+  // The signal that ended the program (SIGINT, SIGTERM or SIGHUP), or 0.
+  int StopSignal() const { return stop_signal_; }
+  // True when the terminal went away (hung up or closed) during the game.
+  bool TerminalLost() const { return terminal_lost_; }
+  // True when a scripted source ran dry and the run was stopped for it.
+  bool RanOutOfRandomNumbers() const { return ran_out_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  enum class WaitEnd { kKey, kTimeUp, kStop };
+
+  explicit TerminalPlatform(TerminalOptions options);
+
+  bool StartCurses(std::string& error);
+  void PrepareColors();
+  // Waits until a key press, the deadline (none: no limit) or the end of the
+  // program; redraws after a change of size on the way.
+  WaitEnd WaitForKey(std::optional<Clock::time_point> deadline);
+  // Reads the keys waiting on stdin; false when the terminal is gone.
+  bool ReadKeys();
+  void DiscardKeyPresses();
+  void FollowNewSize();
+  // Stops the game and gives the terminal back.
+  void Stop();
+  void RestoreTerminal();
+
+  int milliseconds_per_second_;
+  std::unique_ptr<RandomSource> random_;
+  SeededRandom* clock_seeded_ = nullptr;
+  // Feeds the rest of a run whose scripted stream ran dry, so that its last
+  // steps still finish; nothing of them is shown.
+  SeededRandom filler_{0};
+  bool ran_out_ = false;
+  int stop_signal_ = 0;
+  bool terminal_lost_ = false;
+
+  std::unique_ptr<TerminalSignals> signals_;
+  // Set while the terminal is ours.
+  screen* screen_ = nullptr;
+  // The curses attribute (colour pair and bold) of each text attribute.
+  std::array<unsigned long, 16> cell_attributes_{};
+};
+
+}  // namespace battle
