@@ -2,8 +2,8 @@
 # A seeded game in an 80 x 30 pane shows, during its first pause, the very
 # frame that battle-sim --trace prints for that pause: the same text and the
 # same colours, on a terminal of 256 colours (bright colours as such) and on
-# one of 8 (bright colours as bold). The 3 s pause holds without a key; one key
-# ends it at once, and that key does not end the next pause as well.
+# one of 8 (bright colours as bold). The 3 s pause holds without a key; a key
+# ends it at once, and the keys pressed do not end the next pause as well.
 #
 #   pause-frames.sh TERMINAL-GAME BATTLE-SIM
 #   (TERMINAL-GAME takes --terminal --seed S --pause-ms M)
@@ -22,7 +22,7 @@ frame_of "$work/trace" 2 >"$work/frame2"
 
 for term in tmux-256color screen; do
   start_pane 80 30 "$term" "$game" --terminal --seed "$seed" --pause-ms 3000
-  colors=$(tm display-message -p '#{pane_pid}' >/dev/null && TERM=$term tput colors)
+  colors=$(TERM=$term tput colors)
   wait_for_frame "$work/frame1" 5
   frame1_seen=$(now_ms)
 
@@ -33,19 +33,18 @@ for term in tmux-256color screen; do
     fail "($term) frame 1 did not stay for its pause: $(diff "$work/frame1" "$work/shown" | head)"
 
   key_sent=$(now_ms)
-  tm send-keys x
+  tm send-keys xyz
   wait_for_frame "$work/frame2" 2
   frame2_seen=$(now_ms)
   latency=$((frame2_seen - key_sent))
   [ $((frame2_seen - frame1_seen)) -lt 2500 ] ||
     fail "($term) frame 2 came $((frame2_seen - frame1_seen)) ms after frame 1, not at the key press"
 
-  # The key was used up: the next pause holds too.
+  # The keys were used up: the next pause holds too.
   sleep 1
   pane_frame >"$work/shown"
-  cmp -s "$work/shown" "$work/frame2" || fail "($term) one key press ended two pauses"
+  cmp -s "$work/shown" "$work/frame2" || fail "($term) the keys of one pause ended the next one too"
 
   echo "$script: ok with TERM=$term ($colors colours): next frame $latency ms after the key"
   tm kill-server
-  rm -f "$work/game.pid" "$work/status"
 done

@@ -35,6 +35,7 @@ start_pane() {
   height=$2
   term=$3
   shift 3
+  rm -f "$work/game.pid" "$work/status" "$work/stty"
   cat >"$work/pane.sh" <<'PANE'
 work=$1
 shift

@@ -1,0 +1,19 @@
+#!/bin/sh
+# A pane smaller than 80 x 30 shows one line asking to enlarge it, and the
+# battle screen comes up as soon as it is large enough.
+#
+#   small-pane.sh TERMINAL-GAME
+set -u
+script=small-pane
+game=$1
+. "$(dirname "$0")/tmux-session.sh"
+
+start_pane 70 20 tmux-256color "$game" --terminal --seed 7 --pause-ms 3000
+wait_for_text 'at least 80 x 30' 5
+[ "$(pane_text | grep -c .)" = 1 ] || fail "want just the one request line: $(pane_text)"
+! pane_text | grep -q 'Lvl' || fail "the battle screen shows in a 70 x 20 pane"
+
+tm resize-window -x 80 -y 30 || fail "tmux cannot resize the window"
+wait_for_text '^ \{51\}Tavrin  *Lvl 1$' 2
+! pane_text | grep -q 'at least 80 x 30' || fail "the request stays on the screen: $(pane_text)"
+echo "$script: ok"
