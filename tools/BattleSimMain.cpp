@@ -10,6 +10,7 @@
 #include "tools/SimOptions.h"
 #include "tools/StatsMode.h"
 #include "tools/TraceMode.h"
+#include "tools/WindowMode.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ int RunBattleSim(int argc, char** argv) {
       return RunTrace(options.trace);
     case SimMode::kStatistics:
       return RunStatistics(options.stats);
+    case SimMode::kWindow:
+      return RunInWindow(options.watch);
   }
   return 0;
 }

@@ -31,6 +31,7 @@ std::variant<Number, CommandLineExit> ValueOf(const std::string& name, const std
 
 struct RawArguments {
   bool trace = false;
+  bool window = false;
   bool version = false;
   bool json = false;
   std::string random_file;
@@ -39,6 +40,7 @@ struct RawArguments {
   std::string games;
   std::string jobs;
   std::string max_battles;
+  std::string pause_ms;
   // Which of the valued options appeared, even with an empty value.
   bool has_random_file = false;
   bool has_seed = false;
@@ -46,6 +48,7 @@ struct RawArguments {
   bool has_games = false;
   bool has_jobs = false;
   bool has_max_battles = false;
+  bool has_pause_ms = false;
 };
 
 void NoteWhatWasGiven(const CLI::App& app, RawArguments& raw) {
@@ -55,14 +58,15 @@ void NoteWhatWasGiven(const CLI::App& app, RawArguments& raw) {
   raw.has_games = app.count("--games") > 0;
   raw.has_jobs = app.count("--jobs") > 0;
   raw.has_max_battles = app.count("--max-battles") > 0;
+  raw.has_pause_ms = app.count("--pause-ms") > 0;
 }
 
 void DeclareOptions(CLI::App& app, RawArguments& raw) {
   app.add_flag("--trace", raw.trace,
                "Print every screen of one run: a frame at each pause and at the end");
   app.add_option("--random-file", raw.random_file,
-                 "With --trace: take the random numbers from FILE, one whole number k from 0 to "
-                 "16777215 per line, standing for k / 16777216")
+                 "With --trace or --window: take the random numbers from FILE, one whole number "
+                 "k from 0 to 16777215 per line, standing for k / 16777216")
       ->type_name("FILE");
   app.add_option("--seed", raw.seed,
                  "The generator's seed, 0 to 18446744073709551615 (with --games: game i plays "
@@ -78,6 +82,12 @@ void DeclareOptions(CLI::App& app, RawArguments& raw) {
                  "1000000)")
       ->type_name("B");
   app.add_flag("--json", raw.json, "With --games: print the statistics as one JSON object");
+  app.add_flag("--window", raw.window,
+               "Play one chosen game in the game's window, with its keys and closing");
+  app.add_option("--pause-ms", raw.pause_ms,
+                 "With --window: real milliseconds of one second of pause (default 1000; 0 "
+                 "does not wait)")
+      ->type_name("M");
   app.add_flag("--version", raw.version, "Print the version and exit");
 }
 
@@ -87,6 +97,7 @@ std::variant<SimOptions, CommandLineExit> CheckTrace(const RawArguments& raw) {
   if (raw.has_jobs || raw.has_max_battles || raw.json) {
     return Refuse("--jobs, --max-battles and --json belong to --games, not --trace");
   }
+  if (raw.has_pause_ms) return Refuse("--pause-ms belongs to --window, not --trace");
   if (raw.has_random_file == raw.has_seed) {
     return Refuse("--trace needs exactly one of --random-file FILE and --seed S");
   }
@@ -108,8 +119,8 @@ std::variant<SimOptions, CommandLineExit> CheckStatistics(const RawArguments& ra
                                                           int default_jobs) {
   SimOptions options;
   options.mode = SimMode::kStatistics;
-  if (raw.has_random_file || raw.has_pauses) {
-    return Refuse("--random-file and --pauses belong to --trace, not --games");
+  if (raw.has_random_file || raw.has_pauses || raw.has_pause_ms) {
+    return Refuse("--random-file, --pauses and --pause-ms do not belong to --games");
   }
   StatsOptions& stats = options.stats;
   auto games = ValueOf<std::int64_t>("--games", raw.games, 1, kMostGames);
@@ -135,6 +146,30 @@ std::variant<SimOptions, CommandLineExit> CheckStatistics(const RawArguments& ra
   return options;
 }
 
+std::variant<SimOptions, CommandLineExit> CheckWindow(const RawArguments& raw) {
+  SimOptions options;
+  options.mode = SimMode::kWindow;
+  if (raw.has_jobs || raw.has_max_battles || raw.json || raw.has_pauses) {
+    return Refuse("--jobs, --max-battles, --json and --pauses do not belong to --window");
+  }
+  if (raw.has_random_file == raw.has_seed) {
+    return Refuse("--window needs exactly one of --random-file FILE and --seed S");
+  }
+  WatchOptions& watch = options.watch;
+  if (raw.has_random_file) watch.random_file = raw.random_file;
+  if (raw.has_seed) {
+    auto seed = ValueOf<std::uint64_t>("--seed", raw.seed, 0, kLargestSeed);
+    if (auto* refusal = std::get_if<CommandLineExit>(&seed)) return *refusal;
+    watch.seed = std::get<std::uint64_t>(seed);
+  }
+  if (raw.has_pause_ms) {
+    auto pause_ms = ValueOf<int>("--pause-ms", raw.pause_ms, 0, kLongestPauseMs);
+    if (auto* refusal = std::get_if<CommandLineExit>(&pause_ms)) return *refusal;
+    watch.pause_ms = std::get<int>(pause_ms);
+  }
+  return options;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> ParseWholeNumber(const std::string& text, std::uint64_t lowest,
@@ -152,12 +187,14 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
                                                            int default_jobs) {
   CLI::App app{
       "battle-sim: runs the battle game on a headless screen at full speed, to trace one run "
-      "frame by frame or to gather balance statistics over many games.",
+      "frame by frame or to gather balance statistics over many games; or plays one chosen game "
+      "in the game's window.",
       "battle-sim"};
   app.footer(
       "Usage:\n"
       "  battle-sim --trace (--random-file FILE | --seed S) [--pauses N]\n"
       "  battle-sim --games N [--seed S] [--jobs J] [--max-battles B] [--json]\n"
+      "  battle-sim --window (--random-file FILE | --seed S) [--pause-ms M]\n"
       "\n"
       "A game ends when the party is beaten at level 40 or more. Once every boss has been met\n"
       "and no Thorns is left, the party can no longer be beaten: such a game would go on for\n"
@@ -176,10 +213,13 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
   }
   NoteWhatWasGiven(app, raw);
   if (raw.version) return CommandLineExit{0, "battle-sim " BATTLE_SIM_VERSION "\n", ""};
-  if (raw.trace && raw.has_games) return Refuse("choose one of --trace and --games N");
+  if (int{raw.trace} + int{raw.has_games} + int{raw.window} > 1) {
+    return Refuse("choose one of --trace, --games N and --window");
+  }
   if (raw.trace) return CheckTrace(raw);
+  if (raw.window) return CheckWindow(raw);
   if (raw.has_games) return CheckStatistics(raw, default_jobs);
-  return Refuse("nothing to do: give --trace or --games N (see --help)");
+  return Refuse("nothing to do: give --trace, --games N or --window (see --help)");
 }
 
 }  // namespace battle::sim

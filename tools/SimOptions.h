@@ -7,7 +7,7 @@
 
 namespace battle::sim {
 
-enum class SimMode { kTrace, kStatistics };
+enum class SimMode { kTrace, kStatistics, kWindow };
 
 // battle-sim --trace (--random-file FILE | --seed S) [--pauses N]
 struct TraceOptions {
@@ -26,10 +26,19 @@ struct StatsOptions {
   bool json = false;
 };
 
+// battle-sim --window (--random-file FILE | --seed S) [--pause-ms M]
+struct WatchOptions {
+  std::optional<std::string> random_file;
+  std::uint64_t seed = 0;
+  // Real milliseconds of one second of pause.
+  int pause_ms = 1000;
+};
+
 struct SimOptions {
   SimMode mode = SimMode::kTrace;
   TraceOptions trace;
   StatsOptions stats;
+  WatchOptions watch;
 };
 
 // What to do instead of running: print help or the version (status 0), or
@@ -43,6 +52,7 @@ struct CommandLineExit {
 inline constexpr int kBadUsageStatus = 2;
 inline constexpr std::int64_t kMostGames = 1'000'000;
 inline constexpr int kMostJobs = 4096;
+inline constexpr int kLongestPauseMs = 3'600'000;
 
 // Reads the command line. default_jobs is what --jobs is when not given.
 std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char* const* argv,
