@@ -16,11 +16,14 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 targets=(number_to_text text_grid random_file)
-build=build-fuzz
+build="build-fuzz"
 
 echo "fuzz: building the fuzz preset in $build/"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
+if ! cmake --preset fuzz >/dev/null ||
+  ! cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null; then
+  echo "fuzz: the fuzz build FAILED" >&2
+  exit 1
+fi
 
 mkdir -p "$build/artifacts"
 declare -A pids

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the asan preset (AddressSanitizer and UndefinedBehaviorSanitizer,
 # every report fatal, in build-asan/) and runs under it the unit tests and the
-# battle-sim tests (every ctest test but the end-to-end ones), then
+# battle-sim tests (ctest labels unit and sim), then
 # `battle-sim --games 2000`. Fails on the first sanitizer report, leak or
 # failed test.
 #
@@ -15,21 +15,23 @@ if ! [[ "$games" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-build=build-asan
+build="build-asan"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 echo "sanitize: building the asan preset in $build/"
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j"$(nproc)" >/dev/null
+if ! cmake --preset asan >/dev/null || ! cmake --build --preset asan -j"$(nproc)" >/dev/null; then
+  echo "sanitize: the asan build FAILED" >&2
+  exit 1
+fi
 
 echo "sanitize: unit and battle-sim tests"
-if ! ctest --preset asan -LE e2e --no-tests=error -j"$(nproc)" >"$build/sanitize-tests.log" 2>&1; then
+if ! ctest --preset asan -L '^(unit|sim)$' --no-tests=error -j"$(nproc)" >"$build/sanitize-tests.log" 2>&1; then
   grep -E 'Failed|\*\*\*|ERROR: |runtime error' "$build/sanitize-tests.log" | head -n 40 >&2 || true
   echo "sanitize: tests FAILED under the sanitizers; full log in $build/sanitize-tests.log" >&2
   exit 1
 fi
-tail -n 3 "$build/sanitize-tests.log" | grep -E 'tests passed' || true
+grep -E "tests passed" "$build/sanitize-tests.log" || true
 
 sim="$build/tools/battle-sim"
 if [ -x "$sim" ]; then

@@ -15,8 +15,11 @@ fi
 
 build="${BUILD_DIR:-build}"
 echo "valgrind: building the default preset in $build/"
-cmake --preset default -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target battle-sim battle_tests >/dev/null
+if ! cmake --preset default -B "$build" >/dev/null ||
+  ! cmake --build "$build" -j"$(nproc)" --target battle-sim battle_tests >/dev/null; then
+  echo "valgrind: the build FAILED" >&2
+  exit 1
+fi
 
 memcheck=(valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite
   --show-leak-kinds=definite)
