@@ -14,6 +14,36 @@ namespace {
 
 constexpr const char* kWindowTitle = "Untitled";
 
+// Shift, Ctrl, Alt, AltGr, the Super keys and the lock keys: pressed alone they
+// only change what the next key means (Alt is the first half of Alt+Enter and
+// of the desktop's Alt+Tab), so they neither cut a pause short nor answer the
+// closing prompt.
+bool IsModifierOrLock(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// F11, and Enter with Alt held, switch between the window and the whole screen.
+bool IsFullscreenToggle(const SDL_Keysym& key) {
+  if (key.sym == SDLK_F11) return true;
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
 }  // namespace
 
 WindowPlatform::WindowPlatform(WindowOptions options)
@@ -40,11 +70,20 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(WindowOptions options, std:
   platform->sdl_started_ = true;
   platform->window_ =
       SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
-                       kScreenHeight, SDL_WINDOW_SHOWN);
+                       kScreenHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (platform->window_ == nullptr) return fail();
+  // Smaller than the page, the font could no longer be drawn pixel for pixel.
+  SDL_SetWindowMinimumSize(platform->window_, kScreenWidth, kScreenHeight);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   platform->renderer_ = SDL_CreateRenderer(platform->window_, -1, 0);
   if (platform->renderer_ == nullptr) return fail();
+  // However large the window, the page keeps its 640 x 480 pixels, scaled by
+  // the largest whole factor that fits and centred on black.
+  if (SDL_RenderSetLogicalSize(platform->renderer_, kScreenWidth, kScreenHeight) != 0 ||
+      SDL_RenderSetIntegerScale(platform->renderer_, SDL_TRUE) != 0 ||
+      SDL_SetRenderDrawColor(platform->renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0) {
+    return fail();
+  }
   platform->texture_ = SDL_CreateTexture(platform->renderer_, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   if (platform->texture_ == nullptr) return fail();
@@ -70,15 +109,28 @@ void WindowPlatform::Present() {
 }
 
 void WindowPlatform::ShowTexture() {
+  // Clears the whole window, the black border around the page included.
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+}
+
+void WindowPlatform::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // When the desktop refuses, the window simply stays as it is.
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Present();
 }
 
 void WindowPlatform::DiscardKeyPresses() {
   // Pump first so that presses still waiting in the display connection are
   // queued, and so dropped, too.
   SDL_PumpEvents();
+  // A fullscreen key pressed while the game was busy still counts.
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN) == 1) {
+    if (IsFullscreenToggle(event.key.keysym) && event.key.repeat == 0) ToggleFullscreen();
+  }
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
 }
 
@@ -89,8 +141,13 @@ bool WindowPlatform::EndsWait(const SDL_Event& event) {
       StopRunning();
       return true;
     case SDL_KEYDOWN:
+      if (IsFullscreenToggle(event.key.keysym)) {
+        // Holding the key down does not make the window flicker.
+        if (event.key.repeat == 0) ToggleFullscreen();
+        return false;
+      }
       // Auto-repeat counts as well: holding a key runs the battle fast.
-      return true;
+      return !IsModifierOrLock(event.key.keysym.sym);
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -100,10 +157,14 @@ bool WindowPlatform::EndsWait(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          ShowTexture();
+          // A new size or a window uncovered: draw the page again at once, so
+          // that it never shows black or half of an old frame.
+          Present();
           return false;
         default:
+          // Focus, mouse and moves change nothing on the page.
           return false;
       }
     case SDL_RENDER_TARGETS_RESET:

@@ -26,10 +26,13 @@ struct WindowOptions {
   bool reseed_from_clock = true;
 };
 
-// The game's window on SDL2: 640 x 480 pixels titled "Untitled", showing the
-// shared text grid in the 8 x 16 font and the VGA palette. Pauses block on the
-// event queue and end early at a key press; closing the window ends the
-// program at once, without leaving the process.
+// The game's window on SDL2: it opens at 640 x 480 pixels titled "Untitled",
+// showing the shared text grid in the 8 x 16 font and the VGA palette. The
+// user may resize it, or switch to the whole screen and back with F11 or
+// Alt+Enter; the page is then scaled by the largest whole factor that fits and
+// centred on black. Pauses block on the event queue and end early at a key
+// press (not a modifier or lock key alone, nor the fullscreen keys); closing
+// the window ends the program at once, without leaving the process.
 class WindowPlatform final : public Platform {
  public:
   // Opens the window; on failure returns nullptr and sets error to the reason.
@@ -52,11 +55,14 @@ class WindowPlatform final : public Platform {
  private:
   explicit WindowPlatform(WindowOptions options);
 
-  // Drops every key press still queued; a requested close stays queued.
+  // Drops every key press still queued, carrying out the fullscreen keys among
+  // them; a requested close stays queued.
   void DiscardKeyPresses();
   // Handles one event; true when it ends the current wait (a key press or a
   // close of the window).
   bool EndsWait(const SDL_Event& event);
+  // Between the window and desktop fullscreen.
+  void ToggleFullscreen();
   void ShowTexture();
 
   int milliseconds_per_second_;

@@ -9,25 +9,28 @@ fail() {
 require_tools() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null 2>&1 ||
-      fail "needs '$tool' (Debian packages: xvfb, xdotool, imagemagick)"
+      fail "needs '$tool' (Debian packages: xvfb, xdotool, imagemagick, openbox)"
   done
 }
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 game_pid=
 
 end_session() {
   if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; fi
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
   rm -rf "$work"
 }
 trap end_session EXIT
 
 # Starts Xvfb on a display number it picks itself, so that several sessions
-# can run side by side, and exports DISPLAY.
+# can run side by side, and exports DISPLAY. $1: the screen's size (default
+# 1024x768).
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   tries=0
@@ -40,6 +43,32 @@ start_xvfb() {
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+# Starts openbox on the display, as the desktop's window manager: it is what
+# carries out a window's wish to fill the whole screen.
+start_window_manager() {
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start: $(tail -n 3 "$work/wm.log")"
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || fail "openbox did not take over the display within 10 s"
+    sleep 0.1
+  done
+}
+
+# Waits up to 5 s until window $1 measures $2 pixels (WIDTHxHEIGHT).
+wait_for_size() {
+  tries=0
+  while :; do
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "${WIDTH}x${HEIGHT}" != "$2" ] || return 0
+    tries=$((tries + 1))
+    [ "$tries" -le 50 ] || fail "the window measures ${WIDTH}x${HEIGHT}, not $2, after 5 s"
+    sleep 0.1
+  done
 }
 
 # Starts the game in the background, its output kept in $work.
