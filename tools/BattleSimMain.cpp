@@ -9,6 +9,7 @@
 
 #include "tools/SimOptions.h"
 #include "tools/StatsMode.h"
+#include "tools/TerminalMode.h"
 #include "tools/TraceMode.h"
 #include "tools/WindowMode.h"
 
@@ -31,6 +32,8 @@ int RunBattleSim(int argc, char** argv) {
       return RunStatistics(options.stats);
     case SimMode::kWindow:
       return RunInWindow(options.watch);
+    case SimMode::kTerminal:
+      return RunInTerminal(options.watch);
   }
   return 0;
 }

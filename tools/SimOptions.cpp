@@ -32,6 +32,7 @@ std::variant<Number, CommandLineExit> ValueOf(const std::string& name, const std
 struct RawArguments {
   bool trace = false;
   bool window = false;
+  bool terminal = false;
   bool version = false;
   bool json = false;
   std::string random_file;
@@ -65,8 +66,8 @@ void DeclareOptions(CLI::App& app, RawArguments& raw) {
   app.add_flag("--trace", raw.trace,
                "Print every screen of one run: a frame at each pause and at the end");
   app.add_option("--random-file", raw.random_file,
-                 "With --trace or --window: take the random numbers from FILE, one whole number "
-                 "k from 0 to 16777215 per line, standing for k / 16777216")
+                 "With --trace, --window or --terminal: take the random numbers from FILE, one "
+                 "whole number k from 0 to 16777215 per line, standing for k / 16777216")
       ->type_name("FILE");
   app.add_option("--seed", raw.seed,
                  "The generator's seed, 0 to 18446744073709551615 (with --games: game i plays "
@@ -84,9 +85,11 @@ void DeclareOptions(CLI::App& app, RawArguments& raw) {
   app.add_flag("--json", raw.json, "With --games: print the statistics as one JSON object");
   app.add_flag("--window", raw.window,
                "Play one chosen game in the game's window, with its keys and closing");
+  app.add_flag("--terminal", raw.terminal,
+               "Play one chosen game in this terminal, as --window does in the window");
   app.add_option("--pause-ms", raw.pause_ms,
-                 "With --window: real milliseconds of one second of pause (default 1000; 0 "
-                 "does not wait)")
+                 "With --window or --terminal: real milliseconds of one second of pause "
+                 "(default 1000; 0 does not wait)")
       ->type_name("M");
   app.add_flag("--version", raw.version, "Print the version and exit");
 }
@@ -146,14 +149,17 @@ std::variant<SimOptions, CommandLineExit> CheckStatistics(const RawArguments& ra
   return options;
 }
 
-std::variant<SimOptions, CommandLineExit> CheckWindow(const RawArguments& raw) {
+// --window, or --terminal with the same options.
+std::variant<SimOptions, CommandLineExit> CheckWindow(const RawArguments& raw,
+                                                      SimMode mode = SimMode::kWindow) {
   SimOptions options;
-  options.mode = SimMode::kWindow;
+  options.mode = mode;
+  const std::string flag = mode == SimMode::kTerminal ? "--terminal" : "--window";
   if (raw.has_jobs || raw.has_max_battles || raw.json || raw.has_pauses) {
-    return Refuse("--jobs, --max-battles, --json and --pauses do not belong to --window");
+    return Refuse("--jobs, --max-battles, --json and --pauses do not belong to " + flag);
   }
   if (raw.has_random_file == raw.has_seed) {
-    return Refuse("--window needs exactly one of --random-file FILE and --seed S");
+    return Refuse(flag + " needs exactly one of --random-file FILE and --seed S");
   }
   WatchOptions& watch = options.watch;
   if (raw.has_random_file) watch.random_file = raw.random_file;
@@ -188,13 +194,14 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
   CLI::App app{
       "battle-sim: runs the battle game on a headless screen at full speed, to trace one run "
       "frame by frame or to gather balance statistics over many games; or plays one chosen game "
-      "in the game's window.",
+      "in the game's window or in the terminal.",
       "battle-sim"};
   app.footer(
       "Usage:\n"
       "  battle-sim --trace (--random-file FILE | --seed S) [--pauses N]\n"
       "  battle-sim --games N [--seed S] [--jobs J] [--max-battles B] [--json]\n"
       "  battle-sim --window (--random-file FILE | --seed S) [--pause-ms M]\n"
+      "  battle-sim --terminal (--random-file FILE | --seed S) [--pause-ms M]\n"
       "\n"
       "A game ends when the party is beaten at level 40 or more. Once every boss has been met\n"
       "and no Thorns is left, the party can no longer be beaten: such a game would go on for\n"
@@ -213,13 +220,14 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
   }
   NoteWhatWasGiven(app, raw);
   if (raw.version) return CommandLineExit{0, "battle-sim " BATTLE_SIM_VERSION "\n", ""};
-  if (int{raw.trace} + int{raw.has_games} + int{raw.window} > 1) {
-    return Refuse("choose one of --trace, --games N and --window");
+  if (int{raw.trace} + int{raw.has_games} + int{raw.window} + int{raw.terminal} > 1) {
+    return Refuse("choose one of --trace, --games N, --window and --terminal");
   }
   if (raw.trace) return CheckTrace(raw);
   if (raw.window) return CheckWindow(raw);
+  if (raw.terminal) return CheckWindow(raw, SimMode::kTerminal);
   if (raw.has_games) return CheckStatistics(raw, default_jobs);
-  return Refuse("nothing to do: give --trace, --games N or --window (see --help)");
+  return Refuse("nothing to do: give --trace, --games N, --window or --terminal (see --help)");
 }
 
 }  // namespace battle::sim

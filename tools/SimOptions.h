@@ -7,7 +7,7 @@
 
 namespace battle::sim {
 
-enum class SimMode { kTrace, kStatistics, kWindow };
+enum class SimMode { kTrace, kStatistics, kWindow, kTerminal };
 
 // battle-sim --trace (--random-file FILE | --seed S) [--pauses N]
 struct TraceOptions {
@@ -26,7 +26,7 @@ struct StatsOptions {
   bool json = false;
 };
 
-// battle-sim --window (--random-file FILE | --seed S) [--pause-ms M]
+// battle-sim (--window | --terminal) (--random-file FILE | --seed S) [--pause-ms M]
 struct WatchOptions {
   std::optional<std::string> random_file;
   std::uint64_t seed = 0;

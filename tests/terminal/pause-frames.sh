@@ -5,12 +5,10 @@
 # one of 8 (bright colours as bold). The 3 s pause holds without a key; a key
 # ends it at once, and the keys pressed do not end the next pause as well.
 #
-#   pause-frames.sh TERMINAL-GAME BATTLE-SIM
-#   (TERMINAL-GAME takes --terminal --seed S --pause-ms M)
+#   pause-frames.sh BATTLE-SIM
 set -u
 script=pause-frames
-game=$1
-sim=$2
+sim=$1
 . "$(dirname "$0")/tmux-session.sh"
 
 seed=7
@@ -21,7 +19,7 @@ frame_of "$work/trace" 2 >"$work/frame2"
 ! cmp -s "$work/frame1" "$work/frame2" || fail "frames 1 and 2 of seed $seed look the same"
 
 for term in tmux-256color screen; do
-  start_pane 80 30 "$term" "$game" --terminal --seed "$seed" --pause-ms 3000
+  start_pane 80 30 "$term" "$sim" --terminal --seed "$seed" --pause-ms 3000
   colors=$(TERM=$term tput colors)
   wait_for_frame "$work/frame1" 5
   frame1_seen=$(now_ms)

@@ -4,14 +4,14 @@
 # status 128 + the signal. A pane that is closed under a game that ignores
 # SIGHUP (as under nohup) ends it too, instead of leaving it spinning.
 #
-#   signals.sh TERMINAL-GAME
+#   signals.sh BATTLE-SIM
 set -u
 script=signals
-game=$1
+sim=$1
 . "$(dirname "$0")/tmux-session.sh"
 
 for stop in C-c TERM HUP; do
-  start_pane 80 30 tmux-256color "$game" --terminal --seed 11 --pause-ms 3000
+  start_pane 80 30 tmux-256color "$sim" --terminal --seed 11 --pause-ms 3000
   wait_for_text 'Lvl 1' 5
   case $stop in
     C-c) tm send-keys C-c; want=130 ;;
@@ -25,7 +25,7 @@ for stop in C-c TERM HUP; do
   tm kill-server
 done
 
-start_pane 80 30 tmux-256color sh -c 'trap "" HUP && exec "$0" "$@"' "$game" --terminal --seed 11 \
+start_pane 80 30 tmux-256color sh -c 'trap "" HUP && exec "$0" "$@"' "$sim" --terminal --seed 11 \
   --pause-ms 3000
 wait_for_text 'Lvl 1' 5
 tm kill-pane

@@ -2,13 +2,13 @@
 # A pane smaller than 80 x 30 shows one line asking to enlarge it, and the
 # battle screen comes up as soon as it is large enough.
 #
-#   small-pane.sh TERMINAL-GAME
+#   small-pane.sh BATTLE-SIM
 set -u
 script=small-pane
-game=$1
+sim=$1
 . "$(dirname "$0")/tmux-session.sh"
 
-start_pane 70 20 tmux-256color "$game" --terminal --seed 7 --pause-ms 3000
+start_pane 70 20 tmux-256color "$sim" --terminal --seed 7 --pause-ms 3000
 wait_for_text 'at least 80 x 30' 5
 [ "$(pane_text | grep -c .)" = 1 ] || fail "want just the one request line: $(pane_text)"
 ! pane_text | grep -q 'Lvl' || fail "the battle screen shows in a 70 x 20 pane"
