@@ -9,7 +9,7 @@
 #
 #   window-fullscreen.sh BATTLE
 set -u
-script=window-fullscreen
+script="window-fullscreen"
 battle=$1
 here=$(dirname "$0")
 . "$here/xvfb-session.sh"

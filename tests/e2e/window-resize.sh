@@ -10,7 +10,7 @@
 #
 #   window-resize.sh BATTLE
 set -u
-script=window-resize
+script="window-resize"
 battle=$1
 here=$(dirname "$0")
 . "$here/xvfb-session.sh"

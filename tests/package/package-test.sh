@@ -49,7 +49,7 @@ rm -f "$build"/battle_*.deb
 (cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(tail -n 5 "$work/cpack.log")"
 set -- "$build"/battle_*.deb
-[ $# = 1 ] && [ -f "$1" ] || fail "want one battle_*.deb in $build, found: $*"
+if [ $# != 1 ] || [ ! -f "$1" ]; then fail "want one battle_*.deb in $build, found: $*"; fi
 deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$script: built $(basename "$deb"); Depends: $depends"
@@ -91,8 +91,9 @@ status=$?
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 /usr/bin/battle \
   </dev/null >/dev/null 2>"$work/battle.err"
 status=$?
-[ "$status" = 1 ] && [ "$(wc -l <"$work/battle.err")" = 1 ] ||
+if [ "$status" != 1 ] || [ "$(wc -l <"$work/battle.err")" != 1 ]; then
   fail "battle without a display: status $status, stderr: $(cat "$work/battle.err")"
+fi
 
 # The manual pages, the menu entry and its icon.
 for page in battle battle-sim; do
