@@ -41,7 +41,7 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(TerminalOptions options
     return nullptr;
   }
   std::unique_ptr<TerminalPlatform> platform(new TerminalPlatform(std::move(options)));
-  // Before curses starts, so that no signal can reach its default handlers.
+  // Before curses starts, so that no signal ever reaches the handlers it installs.
   platform->signals_ = TerminalSignals::Start(error);
   if (!platform->signals_) return nullptr;
   if (!platform->StartCurses(error)) return nullptr;
