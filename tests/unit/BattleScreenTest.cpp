@@ -17,6 +17,9 @@ struct FirstRoundCase {
   const char* hp_row;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const FirstRoundCase& c, std::ostream* os) { *os << "opponent HP " << c.hp; }
+
 class FirstRoundScreenTest : public GameTestWithParam<FirstRoundCase> {};
 
 TEST_P(FirstRoundScreenTest, ShowsRowsOneToSeventeenInWhite) {

@@ -67,6 +67,11 @@ struct BoundaryCase {
   bool top_draws;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const BoundaryCase& c, std::ostream* os) {
+  *os << c.move.boss << " roll " << c.roll << (c.top_draws ? " top draws" : " zero draws");
+}
+
 std::vector<BoundaryCase> BoundaryCases() {
   std::vector<BoundaryCase> cases;
   for (const MoveSpec& move : kMoves) {

@@ -25,6 +25,9 @@ struct ActionCase {
   float target_hp;  // its HP afterwards
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.label; }
+
 const ActionCase kActionCases[] = {
     {"ReviveHighestFallenSlot", 1, {0, 132, 0, 129, 0}, 0, Action::kRevive, 4, 12},
     {"ReviveWithATenthOfItsOwnMax", 2, {0, 10, 103, 0, 125}, 99, Action::kRevive, 3, 12},
@@ -127,6 +130,11 @@ struct BlowCase {
   bool critical;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const BlowCase& c, std::ostream* os) {
+  *os << "attack " << c.attack << " defence " << c.defense << " crit roll " << c.crit_roll;
+}
+
 const BlowCase kBlowCases[] = {
     {31, 0, 0, 0, 23, false},
     {31, 0, kTopFraction, 95, 38, false},
@@ -161,6 +169,11 @@ struct CriticalCase {
   float weak_slot;  // 0: nobody below the threshold
   int notice_row;   // 0: no notice
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const CriticalCase& c, std::ostream* os) {
+  *os << "crit roll " << c.crit_roll << " weak slot " << c.weak_slot;
+}
 
 class HeroCriticalTest : public GameTestWithParam<CriticalCase> {};
 
@@ -203,6 +216,11 @@ struct ThornsCase {
   float percent;
   float reflected;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const ThornsCase& c, std::ostream* os) {
+  *os << "damage " << c.damage << " at " << c.percent << "%";
+}
 
 const ThornsCase kThornsCases[] = {
     {100, Fraction(1, 2), 100, 29, 29},  // 100 * 0.29 in doubles is 28.999...

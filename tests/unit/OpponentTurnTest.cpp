@@ -23,6 +23,9 @@ struct TargetCase {
   std::vector<int> drawn_slots;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.label; }
+
 const TargetCase kTargetCases[] = {
     {"FirstDrawStands", {0, 132, 103, 129, 125}, {2}},
     {"SlotFiveIsDrawnAgain", {0, 132, 103, 129, 125}, {5, 5, 4}},
@@ -70,6 +73,11 @@ struct PlainAttackCase {
   float damage;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const PlainAttackCase& c, std::ostream* os) {
+  *os << "attack " << c.attack << " defence " << c.defense << " crit roll " << c.crit_roll;
+}
+
 class PlainAttackTest : public GameTestWithParam<PlainAttackCase> {};
 
 TEST_P(PlainAttackTest, ShowsTheDamageInTheStruckHerosColumn) {
@@ -106,6 +114,11 @@ struct CountdownCase {
   std::vector<double> move_draws;
   float turns_after;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const CountdownCase& c, std::ostream* os) {
+  *os << c.opponent << " with " << c.turns_before << " turns, roll " << c.action_roll;
+}
 
 class ThornsCountdownTest : public GameTestWithParam<CountdownCase> {};
 

@@ -51,6 +51,11 @@ struct AwardCase {
   float xp_after;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const AwardCase& c, std::ostream* os) {
+  *os << "level " << c.level << ", " << c.xp_before << " to go, " << c.battle_xp << " won";
+}
+
 class ExperienceAwardTest : public GameTestWithParam<AwardCase> {};
 
 TEST_P(ExperienceAwardTest, CountsTheBattleAgainstTheNextLevel) {

@@ -67,6 +67,9 @@ struct EncounterCase {
   std::array<float, 9> met_after;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const EncounterCase& c, std::ostream* os) { *os << c.label; }
+
 constexpr std::array<float, 9> kNoneMet{};
 constexpr std::array<float, 9> kAllMet{0, 1, 1, 1, 1, 1, 1, 1, 1};
 constexpr double kTop = kTopFraction;
