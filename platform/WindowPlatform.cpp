@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <span>
 
 #include "platform/GridRaster.h"
@@ -44,6 +45,29 @@ bool IsFullscreenToggle(const SDL_Keysym& key) {
   return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
 }
 
+// SDL turns SIGINT and SIGTERM into a quit request, the same as closing the
+// window; a hang-up (the session ending) is passed on as SIGTERM so that it
+// ends the game the same way. raise is safe in a signal handler.
+void PassHangUpOnAsTerminate(int /*signal*/) { std::raise(SIGTERM); }
+
+// Only while SDL answers SIGTERM itself: a program started with SIGTERM
+// ignored, or with SIGHUP ignored (nohup), keeps what it was given.
+bool HandleHangUpAsTerminate() {
+  struct sigaction terminate {};
+  struct sigaction hang_up {};
+  if (sigaction(SIGTERM, nullptr, &terminate) != 0 || sigaction(SIGHUP, nullptr, &hang_up) != 0) {
+    return false;
+  }
+  if (terminate.sa_handler == SIG_DFL || terminate.sa_handler == SIG_IGN ||
+      hang_up.sa_handler != SIG_DFL) {
+    return false;
+  }
+  hang_up.sa_handler = PassHangUpOnAsTerminate;
+  sigemptyset(&hang_up.sa_mask);
+  hang_up.sa_flags = 0;
+  return sigaction(SIGHUP, &hang_up, nullptr) == 0;
+}
+
 }  // namespace
 
 WindowPlatform::WindowPlatform(WindowOptions options)
@@ -68,6 +92,7 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(WindowOptions options, std:
     return nullptr;
   }
   platform->sdl_started_ = true;
+  platform->hang_up_handled_ = HandleHangUpAsTerminate();
   platform->window_ =
       SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
                        kScreenHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
@@ -97,6 +122,8 @@ WindowPlatform::~WindowPlatform() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  // Before SDL_Quit gives SIGTERM back its default action.
+  if (hang_up_handled_) std::signal(SIGHUP, SIG_DFL);
   if (sdl_started_) SDL_Quit();
 }
 

@@ -75,6 +75,8 @@ class WindowPlatform final : public Platform {
   bool window_closed_ = false;
 
   bool sdl_started_ = false;
+  // Whether SIGHUP is passed on as SIGTERM while the window is open.
+  bool hang_up_handled_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
