@@ -36,7 +36,8 @@ kill -STOP "$game_pid"
 xdotool key space space
 sleep 0.2
 kill -CONT "$game_pid"
-expect_frame "$window" "$work/frame3" 2 "frame 3 after the first of two keys"
+wait_for_frame "$window" "$work/frame3" 2 ||
+  fail "frame 3 not on screen after the first of two keys; the window shows frame '$(frame_on_screen "$window" "$work/trace")': the second key, pressed before pause 3 began, cut it short"
 shown=$(now_ms)
 sleep 3
 frame=$(frame_on_screen "$window" "$work/trace")
