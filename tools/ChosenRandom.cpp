@@ -25,6 +25,11 @@ std::unique_ptr<RandomSource> OpenChosenRandom(const std::optional<std::string>&
     return nullptr;
   }
   const auto& numbers = std::get<std::vector<std::uint32_t>>(parsed);
+  // The game's first step draws a number: an empty file could not even start it.
+  if (numbers.empty()) {
+    std::fprintf(stderr, "battle-sim: %s: holds no numbers\n", path.c_str());
+    return nullptr;
+  }
   std::vector<double> fractions;
   numbers_in_file = numbers.size();
   fractions.reserve(numbers_in_file);

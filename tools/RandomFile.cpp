@@ -81,7 +81,9 @@ RandomFileParse ParseRandomFile(std::string_view contents) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string& problem) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a named pipe that nobody writes to would wait
+  // for a writer for ever; with it, such a pipe reads as empty.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     problem = std::strerror(errno);
     return false;
@@ -91,6 +93,13 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
   // their end; devices such as /dev/zero could go on for ever.
   if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
     problem = S_ISDIR(info.st_mode) ? "is a directory" : "not a file";
+    ::close(fd);
+    return false;
+  }
+  // A pipe's writer may still be on its way: wait for what it sends.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    problem = std::strerror(errno);
     ::close(fd);
     return false;
   }

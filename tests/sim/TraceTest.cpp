@@ -139,11 +139,6 @@ TEST(TraceTest, RunningDryStopsAtOnceWithNothingMoreOnStdout) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out, FirstFrames(ReadFile(kFixtures + "/two_battles.golden"), 2));
   EXPECT_EQ(SplitLines(run.err).size(), 1u) << run.err;
-
-  const SimRun empty = RunBattleSim({"--trace", "--random-file", scratch.Write("empty", "")});
-  EXPECT_EQ(empty.exit_status, 0);
-  EXPECT_EQ(empty.out, "");
-  EXPECT_EQ(SplitLines(empty.err).size(), 1u) << empty.err;
 }
 
 }  // namespace
