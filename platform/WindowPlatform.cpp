@@ -87,6 +87,12 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(WindowOptions options, std:
     return nullptr;
   };
   RestrictToVisibleVideoDrivers();
+  // One 640 x 480 page of text a second needs no GPU: SDL's software renderer
+  // starts faster, holds a fraction of the memory of a GL context and idles
+  // cheaper. The environment (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION)
+  // still has the last word.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = DescribeVideoFailure(SDL_GetError());
     return nullptr;
