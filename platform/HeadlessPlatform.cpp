@@ -3,7 +3,7 @@
 namespace battle {
 
 HeadlessPlatform::HeadlessPlatform(std::unique_ptr<RandomSource> random)
-    : random_(std::move(random)) {}
+    : Platform(std::move(random), false) {}
 
 void HeadlessPlatform::Pause(int seconds) {
   if (!IsRunning()) return;
@@ -14,12 +14,7 @@ void HeadlessPlatform::Pause(int seconds) {
 
 double HeadlessPlatform::RandomFraction() {
   ++random_draws_;
-  if (IsRunning()) {
-    if (const auto fraction = random_->Next()) return *fraction;
-    ran_out_ = true;
-    StopRunning();
-  }
-  return filler_.NextFraction();
+  return Platform::RandomFraction();
 }
 
 void HeadlessPlatform::EndProgram() {

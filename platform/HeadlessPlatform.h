@@ -37,21 +37,14 @@ class HeadlessPlatform : public Platform {
   std::int64_t RandomDraws() const { return random_draws_; }
   int ClockSeedings() const { return clock_seedings_; }
   bool ProgramEnded() const { return program_ended_; }
-  // True when a scripted source ran dry and the run was stopped for it.
-  bool RanOutOfRandomNumbers() const { return ran_out_; }
 
  private:
-  std::unique_ptr<RandomSource> random_;
-  // Feeds the rest of a run that has already stopped, so that its last steps
-  // still finish; nothing of them is shown.
-  SeededRandom filler_{0};
   FrameObserver observer_;
   std::int64_t pause_count_ = 0;
   std::int64_t paused_seconds_ = 0;
   std::int64_t random_draws_ = 0;
   int clock_seedings_ = 0;
   bool program_ended_ = false;
-  bool ran_out_ = false;
 };
 
 }  // namespace battle

@@ -4,6 +4,25 @@
 
 namespace battle {
 
+Platform::Platform(std::unique_ptr<RandomSource> random, bool reseed_from_clock)
+    : random_(std::move(random)) {
+  if (!random_) random_ = std::make_unique<SeededRandom>(ClockSeed());
+  if (reseed_from_clock) clock_seeded_ = dynamic_cast<SeededRandom*>(random_.get());
+}
+
+double Platform::RandomFraction() {
+  if (running_) {
+    if (const auto fraction = random_->Next()) return *fraction;
+    ran_out_ = true;
+    StopRunning();
+  }
+  return filler_.NextFraction();
+}
+
+void Platform::SeedRandomFromClock() {
+  if (clock_seeded_ != nullptr) clock_seeded_->Reseed(ClockSeed());
+}
+
 void Platform::SelectScreenMode() {
   grid_.SetTextColor(15);
   grid_.ClearScreen();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
+#include "platform/RandomSource.h"
 #include "platform/TextGrid.h"
 
 namespace battle {
@@ -12,7 +14,10 @@ namespace battle {
 // the shared TextGrid, how they wait, and where their random numbers come from.
 class Platform {
  public:
-  Platform() = default;
+  // The random numbers come from the source given (a SeededRandom from the
+  // clock when none is); reseed_from_clock lets SeedRandomFromClock reseed a
+  // SeededRandom source, which a tool replaying a fixed game turns off.
+  explicit Platform(std::unique_ptr<RandomSource> random, bool reseed_from_clock);
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
@@ -30,9 +35,11 @@ class Platform {
   // Shows everything drawn so far, then waits the given seconds or until a key
   // is pressed during the wait. Returns at once once the program has ended.
   virtual void Pause(int seconds) = 0;
-  // A number uniform over [0, 1), never 1.
-  virtual double RandomFraction() = 0;
-  virtual void SeedRandomFromClock() = 0;
+  // A number uniform over [0, 1), never 1. A scripted source that runs dry
+  // ends the run; the game's last steps then get filler numbers, as they do
+  // once the run has ended for any other reason.
+  virtual double RandomFraction();
+  virtual void SeedRandomFromClock();
   // Writes "Press any key to continue" on row 30, waits for a fresh key press
   // and ends the program. The call returns; from then on IsRunning() is false
   // and the game winds down to the caller of the battle cycle.
@@ -41,15 +48,24 @@ class Platform {
   // False once the program has ended: after EndProgram, when the window was
   // closed, or when a tool has seen enough of the run.
   bool IsRunning() const { return running_; }
+  // True when a scripted source ran dry and the run was stopped for it.
+  bool RanOutOfRandomNumbers() const { return ran_out_; }
   const TextGrid& Grid() const { return grid_; }
 
  protected:
   // Blanks row 30 and writes the closing prompt there in the current colour.
   void WriteClosingPrompt();
-  void StopRunning() { running_ = false; }
+  // Ends the run. A platform that holds a terminal or a window may let go of
+  // it here; it calls this base version too.
+  virtual void StopRunning() { running_ = false; }
 
  private:
   TextGrid grid_;
+  std::unique_ptr<RandomSource> random_;
+  // The seeded source that SeedRandomFromClock reseeds, if any.
+  SeededRandom* clock_seeded_ = nullptr;
+  SeededRandom filler_{0};
+  bool ran_out_ = false;
   bool running_ = true;
 };
 

@@ -28,11 +28,8 @@ bool IsHangUp(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) !
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(TerminalOptions options)
-    : milliseconds_per_second_(std::max(0, options.milliseconds_per_second)),
-      random_(std::move(options.random)) {
-  if (!random_) random_ = std::make_unique<SeededRandom>(ClockSeed());
-  if (options.reseed_from_clock) clock_seeded_ = dynamic_cast<SeededRandom*>(random_.get());
-}
+    : Platform(std::move(options.random), options.reseed_from_clock),
+      milliseconds_per_second_(std::max(0, options.milliseconds_per_second)) {}
 
 std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(TerminalOptions options,
                                                          std::string& error) {
@@ -160,14 +157,14 @@ TerminalPlatform::WaitEnd TerminalPlatform::WaitForKey(std::optional<Clock::time
     if (ready < 0) {
       if (errno == EINTR) continue;
       terminal_lost_ = true;
-      Stop();
+      StopRunning();
       return WaitEnd::kStop;
     }
     if ((watched[1].revents & POLLIN) != 0) {
       const TerminalSignals::Received received = signals_->Take();
       if (received.stop_signal != 0) {
         stop_signal_ = received.stop_signal;
-        Stop();
+        StopRunning();
         return WaitEnd::kStop;
       }
       if (received.resized) FollowNewSize();
@@ -175,13 +172,13 @@ TerminalPlatform::WaitEnd TerminalPlatform::WaitForKey(std::optional<Clock::time
     if (IsHangUp(watched[2].revents) ||
         (IsHangUp(watched[0].revents) && (watched[0].revents & POLLIN) == 0)) {
       terminal_lost_ = true;
-      Stop();
+      StopRunning();
       return WaitEnd::kStop;
     }
     if ((watched[0].revents & POLLIN) != 0) {
       if (ReadKeys()) return WaitEnd::kKey;
       terminal_lost_ = true;
-      Stop();
+      StopRunning();
       return WaitEnd::kStop;
     }
     if (ready == 0) return WaitEnd::kTimeUp;
@@ -203,11 +200,11 @@ void TerminalPlatform::EndProgram() {
   Present();
   DiscardKeyPresses();
   WaitForKey(std::nullopt);
-  Stop();
+  StopRunning();
 }
 
-void TerminalPlatform::Stop() {
-  StopRunning();
+void TerminalPlatform::StopRunning() {
+  Platform::StopRunning();
   RestoreTerminal();
 }
 
@@ -223,20 +220,6 @@ void TerminalPlatform::RestoreTerminal() {
     screen_ = nullptr;
   }
   signals_.reset();
-}
-
-double TerminalPlatform::RandomFraction() {
-  if (IsRunning()) {
-    if (const auto fraction = random_->Next()) return *fraction;
-    ran_out_ = true;
-    // The game still takes its last steps; the terminal is not needed for them.
-    Stop();
-  }
-  return filler_.NextFraction();
-}
-
-void TerminalPlatform::SeedRandomFromClock() {
-  if (clock_seeded_ != nullptr) clock_seeded_->Reseed(ClockSeed());
 }
 
 }  // namespace battle

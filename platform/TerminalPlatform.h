@@ -40,8 +40,6 @@ class TerminalPlatform final : public Platform {
   ~TerminalPlatform() override;
 
   void Pause(int seconds) override;
-  double RandomFraction() override;
-  void SeedRandomFromClock() override;
   void EndProgram() override;
 
   // Draws the grid as it stands, or the request to enlarge a terminal smaller
@@ -53,7 +51,6 @@ class TerminalPlatform final : public Platform {
   // True when the terminal went away (hung up or closed) during the game.
   bool TerminalLost() const { return terminal_lost_; }
   // True when a scripted source ran dry and the run was stopped for it.
-  bool RanOutOfRandomNumbers() const { return ran_out_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -71,16 +68,10 @@ class TerminalPlatform final : public Platform {
   void DiscardKeyPresses();
   void FollowNewSize();
   // Stops the game and gives the terminal back.
-  void Stop();
+  void StopRunning() override;
   void RestoreTerminal();
 
   int milliseconds_per_second_;
-  std::unique_ptr<RandomSource> random_;
-  SeededRandom* clock_seeded_ = nullptr;
-  // Feeds the rest of a run whose scripted stream ran dry, so that its last
-  // steps still finish; nothing of them is shown.
-  SeededRandom filler_{0};
-  bool ran_out_ = false;
   int stop_signal_ = 0;
   bool terminal_lost_ = false;
 

@@ -71,12 +71,9 @@ bool HandleHangUpAsTerminate() {
 }  // namespace
 
 WindowPlatform::WindowPlatform(WindowOptions options)
-    : milliseconds_per_second_(std::max(0, options.milliseconds_per_second)),
-      random_(std::move(options.random)),
-      pixels_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
-  if (!random_) random_ = std::make_unique<SeededRandom>(ClockSeed());
-  if (options.reseed_from_clock) clock_seeded_ = dynamic_cast<SeededRandom*>(random_.get());
-}
+    : Platform(std::move(options.random), options.reseed_from_clock),
+      milliseconds_per_second_(std::max(0, options.milliseconds_per_second)),
+      pixels_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {}
 
 std::unique_ptr<WindowPlatform> WindowPlatform::Open(WindowOptions options, std::string& error) {
   std::unique_ptr<WindowPlatform> platform(new WindowPlatform(std::move(options)));
@@ -243,19 +240,6 @@ void WindowPlatform::EndProgram() {
     if (EndsWait(event)) break;
   }
   StopRunning();
-}
-
-double WindowPlatform::RandomFraction() {
-  if (IsRunning()) {
-    if (const auto fraction = random_->Next()) return *fraction;
-    ran_out_ = true;
-    StopRunning();
-  }
-  return filler_.NextFraction();
-}
-
-void WindowPlatform::SeedRandomFromClock() {
-  if (clock_seeded_ != nullptr) clock_seeded_->Reseed(ClockSeed());
 }
 
 }  // namespace battle

@@ -40,15 +40,11 @@ class WindowPlatform final : public Platform {
   ~WindowPlatform() override;
 
   void Pause(int seconds) override;
-  double RandomFraction() override;
-  void SeedRandomFromClock() override;
   void EndProgram() override;
 
   // Draws the grid as it stands into the window.
   void Present();
 
-  // True when a scripted source ran dry and the run was stopped for it.
-  bool RanOutOfRandomNumbers() const { return ran_out_; }
   // True when the user closed the window.
   bool WindowClosed() const { return window_closed_; }
 
@@ -66,12 +62,6 @@ class WindowPlatform final : public Platform {
   void ShowTexture();
 
   int milliseconds_per_second_;
-  std::unique_ptr<RandomSource> random_;
-  SeededRandom* clock_seeded_ = nullptr;
-  // Feeds the rest of a run whose scripted stream ran dry, so that its last
-  // steps still finish; nothing of them is shown.
-  SeededRandom filler_{0};
-  bool ran_out_ = false;
   bool window_closed_ = false;
 
   bool sdl_started_ = false;
