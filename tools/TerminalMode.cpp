@@ -4,11 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "game/BattleCycle.h"
-#include "game/GameState.h"
-#include "game/StartUp.h"
 #include "platform/TerminalPlatform.h"
 #include "tools/ChosenRandom.h"
+#include "tools/WatchGame.h"
 
 namespace battle::sim {
 
@@ -26,17 +24,9 @@ int RunInTerminal(const WatchOptions& options) {
     std::fprintf(stderr, "battle-sim: cannot play in the terminal: %s\n", error.c_str());
     return 1;
   }
-  GameState game;
-  StartUp(game, *terminal);
-  RunBattleCycle(game, *terminal);
-  if (terminal->StopSignal() != 0) return 128 + terminal->StopSignal();
-  if (terminal->RanOutOfRandomNumbers()) {
-    std::fprintf(stderr,
-                 "battle-sim: %s: the game asked for more than its %zu random numbers; the run "
-                 "stopped there\n",
-                 options.random_file->c_str(), numbers_in_file);
-  }
-  return 0;
+  WatchChosenGame(*terminal, options, numbers_in_file);
+  // Ended by a signal: say so in the status, as the shell does.
+  return terminal->StopSignal() != 0 ? 128 + terminal->StopSignal() : 0;
 }
 
 }  // namespace battle::sim

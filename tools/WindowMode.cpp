@@ -4,11 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "game/BattleCycle.h"
-#include "game/GameState.h"
-#include "game/StartUp.h"
 #include "platform/WindowPlatform.h"
 #include "tools/ChosenRandom.h"
+#include "tools/WatchGame.h"
 
 namespace battle::sim {
 
@@ -26,15 +24,7 @@ int RunInWindow(const WatchOptions& options) {
     std::fprintf(stderr, "battle-sim: cannot open the game window: %s\n", error.c_str());
     return 1;
   }
-  GameState game;
-  StartUp(game, *window);
-  RunBattleCycle(game, *window);
-  if (window->RanOutOfRandomNumbers()) {
-    std::fprintf(stderr,
-                 "battle-sim: %s: the game asked for more than its %zu random numbers; the run "
-                 "stopped there\n",
-                 options.random_file->c_str(), numbers_in_file);
-  }
+  WatchChosenGame(*window, options, numbers_in_file);
   return 0;
 }
 

@@ -1,0 +1,23 @@
+#include "tools/WatchGame.h"
+
+#include <cstdio>
+
+#include "game/BattleCycle.h"
+#include "game/GameState.h"
+#include "game/StartUp.h"
+
+namespace battle::sim {
+
+void WatchChosenGame(Platform& platform, const WatchOptions& options, std::size_t numbers_in_file) {
+  GameState game;
+  StartUp(game, platform);
+  RunBattleCycle(game, platform);
+  if (platform.RanOutOfRandomNumbers()) {
+    std::fprintf(stderr,
+                 "battle-sim: %s: the game asked for more than its %zu random numbers; the run "
+                 "stopped there\n",
+                 options.random_file->c_str(), numbers_in_file);
+  }
+}
+
+}  // namespace battle::sim
