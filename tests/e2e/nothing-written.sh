@@ -1,0 +1,93 @@
+#!/bin/sh
+# The game writes no file: run under strace for a few seconds, then closed,
+# it opens no file for writing (O_WRONLY, O_RDWR, O_CREAT or O_TRUNC), and
+# creates, renames, links, truncates or removes nothing, in any of its
+# threads or children. Its working directory and home stay empty.
+#
+# Two things below the game are allowed, and only these:
+# - /dev/null opened read-write: when no session bus is running, the D-Bus
+#   library that SDL uses forks a child to try dbus-launch, and that child
+#   points its standard streams at /dev/null, which is not a file;
+# - the shader cache of the OpenGL driver in $XDG_CACHE_HOME/mesa_shader_cache,
+#   which Mesa keeps for every OpenGL program of the user. Here the cache is
+#   a fresh folder, so that a first run's writes are seen too.
+#
+#   nothing-written.sh BATTLE SEND-WINDOW-CLOSE
+set -u
+script=nothing-written
+# Absolute, since the game runs in a folder of its own.
+battle=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+send_close=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+. "$(dirname "$0")/xvfb-session.sh"
+
+require_tools Xvfb xdotool strace
+mkdir "$work/run" "$work/home" "$work/cache"
+start_xvfb
+cd "$work/run" || fail "cannot enter $work/run"
+calls=open,openat,openat2,creat,truncate,ftruncate,rename,renameat,renameat2,link,linkat
+calls=$calls,symlink,symlinkat,unlink,unlinkat,rmdir,mkdir,mkdirat,mknod,mknodat
+HOME=$work/home XDG_CACHE_HOME=$work/cache \
+  start_game strace -f -qq -y -o "$work/strace.log" -e trace="$calls" "$battle"
+find_game_window >/dev/null || exit 1
+sleep 3
+window=$(find_game_window) || exit 1
+"$send_close" "$window" || fail "could not ask the window to close"
+wait_for_game 10
+cd / || exit 1
+[ "$game_status" = 0 ] || fail "under strace the game ended with status '$game_status': $(cat "$work/game.err")"
+grep -q 'openat(' "$work/strace.log" ||
+  fail "strace recorded nothing: $(head -c 300 "$work/game.err")"
+
+# Every call that writes, with the path it names made absolute (strace -y
+# shows the folder of a descriptor in <...>), less the allowances.
+awk -v cache="$work/cache/mesa_shader_cache" '
+  function allowed(path) {
+    return path == "/dev/null" || path == cache || index(path, cache "/") == 1
+  }
+  # The first path of the call: a quoted name, resolved against the folder
+  # descriptor before it, or a descriptor shown as <path>.
+  function named_path(line,   quoted, folder) {
+    if (match(line, /"[^"]*"/)) {
+      quoted = substr(line, RSTART + 1, RLENGTH - 2)
+      if (substr(quoted, 1, 1) == "/") return quoted
+      if (match(line, /\(([A-Z_]+|[0-9]+)<[^>]*>/)) {
+        folder = substr(line, RSTART, RLENGTH)
+        sub(/^[^<]*</, "", folder)
+        sub(/>$/, "", folder)
+        return folder "/" quoted
+      }
+      return quoted
+    }
+    if (match(line, /\([0-9]+<[^>]*>/)) {
+      folder = substr(line, RSTART, RLENGTH)
+      sub(/^[^<]*</, "", folder)
+      sub(/>$/, "", folder)
+      return folder
+    }
+    return ""
+  }
+  / (open|openat|openat2)\(/ {
+    if ($0 !~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC/) next
+    if (!allowed(named_path($0))) { print; bad++ }
+    next
+  }
+  / (creat|truncate|ftruncate|rename|renameat|renameat2|link|linkat|symlink|symlinkat|unlink|unlinkat|rmdir|mkdir|mkdirat|mknod|mknodat)\(/ {
+    path = named_path($0)
+    if (/ (rename|renameat|renameat2|link|linkat|symlink|symlinkat)\(/) {
+      # Both names must be allowed.
+      rest = $0
+      sub(/"[^"]*"/, "", rest)
+      if (!allowed(path) || !allowed(named_path(rest))) { print; bad++ }
+      next
+    }
+    if (!allowed(path)) { print; bad++ }
+  }
+  END { exit bad > 0 }
+' "$work/strace.log" >"$work/writes" ||
+  fail "the game wrote to files: $(head -n 5 "$work/writes")"
+
+left=$(find "$work/run" "$work/home" -mindepth 1 | head -n 3)
+[ -z "$left" ] || fail "the game left files behind: $left"
+opened=$(grep -c ' open\(at\)\?(' "$work/strace.log")
+cached=$(find "$work/cache" -type f | wc -l)
+echo "$script: ok ($opened opens, none for writing but the OpenGL driver's $cached shader cache files)"

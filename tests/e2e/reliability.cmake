@@ -1,0 +1,27 @@
+# End-to-end tests of an impatient player, stop signals and files written
+# (label e2e), included after the e2e folder so that its helper programs
+# exist. They need the Debian packages xvfb, xdotool, imagemagick, x11-utils
+# and strace.
+set(reliability_dir ${CMAKE_CURRENT_LIST_DIR})
+
+add_test(NAME e2e.HeldKeysAndKeyRushFastForwardWithoutACrash
+         COMMAND sh ${reliability_dir}/impatient-keys.sh $<TARGET_FILE:battle-sim>
+                 $<TARGET_FILE:screen-grid> $<TARGET_FILE:send-window-close>)
+add_test(NAME e2e.CloseAtFiftyRandomMomentsEndsAtOnceWithStatusZero
+         COMMAND sh ${reliability_dir}/close-any-moment.sh $<TARGET_FILE:battle>
+                 $<TARGET_FILE:battle-sim> $<TARGET_FILE:send-window-close>)
+add_test(NAME e2e.StopSignalsCloseTheWindowWithStatusZero
+         COMMAND sh ${reliability_dir}/stop-signals.sh $<TARGET_FILE:battle>
+                 $<TARGET_FILE:battle-sim> $<TARGET_FILE:screen-grid>)
+add_test(NAME e2e.GameWritesNoFile
+         COMMAND sh ${reliability_dir}/nothing-written.sh $<TARGET_FILE:battle>
+                 $<TARGET_FILE:send-window-close>)
+add_test(NAME e2e.GameIgnoresItsArguments
+         COMMAND sh ${reliability_dir}/arguments-ignored.sh $<TARGET_FILE:battle>
+                 $<TARGET_FILE:send-window-close>)
+set_tests_properties(e2e.HeldKeysAndKeyRushFastForwardWithoutACrash
+                     e2e.StopSignalsCloseTheWindowWithStatusZero e2e.GameWritesNoFile
+                     PROPERTIES LABELS e2e TIMEOUT 60)
+set_tests_properties(e2e.CloseAtFiftyRandomMomentsEndsAtOnceWithStatusZero
+                     PROPERTIES LABELS e2e TIMEOUT 90)
+set_tests_properties(e2e.GameIgnoresItsArguments PROPERTIES LABELS e2e TIMEOUT 30)
