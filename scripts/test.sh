@@ -1,11 +1,61 @@
 #!/usr/bin/env bash
 # Installs what is missing (test tools too), builds everything and runs every
-# test: unit tests, battle-sim tests and the end-to-end tests of the real
-# window under Xvfb.
+# check, stage by stage:
+#   1. unit, battle-sim, window (Xvfb) and terminal (tmux) tests, under CTest
+#   2. soak: battle-sim plays over 10^7 battles on all cores
+#   3. AddressSanitizer and UndefinedBehaviorSanitizer
+#   4. valgrind memcheck
+#   5. fuzzing, 60 s per target
+#   6. static analysis and formatting
+#   7. the Debian package: build, install, run, remove
+#
+#   scripts/test.sh            every stage
+#   scripts/test.sh --quick    stage 1 only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+quick=0
+case "${1:-}" in
+  --quick) quick=1 ;;
+  "") ;;
+  *)
+    echo "usage: $0 [--quick]" >&2
+    exit 2
+    ;;
+esac
+
+stage() {
+  echo
+  echo "=== $1 ($(date -u +%H:%M:%S))"
+}
+
 scripts/install-deps.sh test
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-test -j"$(nproc)"
-ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+
+stage "build and test: unit, battle-sim, window and terminal"
+cmake --preset default >/dev/null
+cmake --build build -j"$(nproc)"
+ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
+
+if [ "$quick" -eq 1 ]; then
+  exit 0
+fi
+
+stage "soak"
+scripts/soak.sh
+
+stage "sanitizers"
+scripts/sanitize.sh
+
+stage "valgrind"
+scripts/valgrind.sh
+
+stage "fuzzing"
+scripts/fuzz.sh 60
+
+stage "static analysis"
+scripts/lint.sh
+
+stage "package"
+sh tests/package/package-test.sh
+
+stage "all checks passed"
