@@ -48,6 +48,7 @@ Outcome RunWithDeadline(const std::vector<std::string>& arguments) {
   std::vector<std::string> words{BATTLE_SIM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   // Should a refusal be missed, no window may open on the tester's desktop.
@@ -59,6 +60,7 @@ Outcome RunWithDeadline(const std::vector<std::string>& arguments) {
     }
   }
   std::vector<char*> envp;
+  envp.reserve(variables.size() + 1);
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
   pid_t pid = 0;
@@ -111,7 +113,7 @@ struct BadFile {
 
 TEST(HostileInputTest, EveryBadRandomFileIsRefusedInEveryMode) {
   const ScratchDirectory files;
-  const std::string dir = files.Path();
+  const std::string& dir = files.Path();
   std::string binary =
       "\x7f"
       "ELF\x02\x01\x01";
