@@ -28,9 +28,10 @@ trap end_session EXIT
 
 # Starts Xvfb on a display number it picks itself, so that several sessions
 # can run side by side, and exports DISPLAY. $1: the screen's size (default
-# 1024x768).
+# 1024x768). -noreset keeps the server up between clients: by default Xvfb
+# resets when its last client leaves and refuses connections meanwhile.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   tries=0
