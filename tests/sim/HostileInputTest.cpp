@@ -3,89 +3,21 @@
 // on stderr naming the problem, status 2 and nothing on stdout, without
 // opening a window or a terminal and without hanging.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SimRun.h"
-
-extern char** environ;
 
 namespace battle::sim::test {
 namespace {
 
 constexpr auto kDeadline = std::chrono::seconds(10);
-
-struct Outcome {
-  SimRun run;
-  bool hung = false;
-};
-
-// Runs battle-sim with stdin from /dev/null and no display, killing it when it
-// has not ended within the deadline.
-Outcome RunWithDeadline(const std::vector<std::string>& arguments) {
-  const ScratchDirectory scratch;
-  const std::string out_path = scratch.Path() + "/stdout";
-  const std::string err_path = scratch.Path() + "/stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> words{BATTLE_SIM_PATH};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  // Should a refusal be missed, no window may open on the tester's desktop.
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string text = *variable;
-    if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0) {
-      variables.push_back(text);
-    }
-  }
-  std::vector<char*> envp;
-  envp.reserve(variables.size() + 1);
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, BATTLE_SIM_PATH, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " BATTLE_SIM_PATH);
-
-  Outcome outcome;
-  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      outcome.hung = true;
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  outcome.run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.run.out = ReadFile(out_path);
-  outcome.run.err = ReadFile(err_path);
-  return outcome;
-}
 
 // Runs the command line and checks it is refused the one way bad input is.
 void ExpectRefused(const std::vector<std::string>& arguments, const std::string& names) {
@@ -94,13 +26,14 @@ void ExpectRefused(const std::vector<std::string>& arguments, const std::string&
     shown += ' ';
     shown.append(argument, 0, 60);
   }
-  const Outcome outcome = RunWithDeadline(arguments);
-  EXPECT_FALSE(outcome.hung) << shown << ": still running after 10 s";
-  EXPECT_EQ(outcome.run.exit_status, 2) << shown << "\n" << outcome.run.err;
-  EXPECT_EQ(outcome.run.out, "") << shown;
-  EXPECT_EQ(SplitLines(outcome.run.err).size(), 1u) << shown << "\n" << outcome.run.err;
-  EXPECT_EQ(outcome.run.err.rfind("battle-sim: ", 0), 0u) << shown << "\n" << outcome.run.err;
-  EXPECT_NE(outcome.run.err.find(names), std::string::npos) << shown << "\n" << outcome.run.err;
+  // Should a refusal be missed, no window may open on the tester's desktop.
+  const SimRun run = RunBattleSim(arguments, {.deadline = kDeadline, .without_display = true});
+  EXPECT_FALSE(run.hung) << shown << ": still running after 10 s";
+  EXPECT_EQ(run.exit_status, 2) << shown << "\n" << run.err;
+  EXPECT_EQ(run.out, "") << shown;
+  EXPECT_EQ(SplitLines(run.err).size(), 1u) << shown << "\n" << run.err;
+  EXPECT_EQ(run.err.rfind("battle-sim: ", 0), 0u) << shown << "\n" << run.err;
+  EXPECT_NE(run.err.find(names), std::string::npos) << shown << "\n" << run.err;
 }
 
 const std::vector<std::string> kFileModes = {"--trace", "--window", "--terminal"};

@@ -5,16 +5,63 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
 namespace battle::sim::test {
 
-SimRun RunBattleSim(const std::vector<std::string>& arguments) {
+namespace {
+
+// NULL-terminated pointers into words, as exec wants them.
+std::vector<char*> PointersTo(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::vector<std::string> Environment(bool without_display) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string text = *variable;
+    const bool display = text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0;
+    if (!(without_display && display)) variables.push_back(text);
+  }
+  return variables;
+}
+
+// Waits for the child to end and returns its wait status; past a non-zero
+// deadline it is killed and hung is set.
+int WaitFor(pid_t pid, std::chrono::milliseconds deadline, bool& hung) {
+  int status = 0;
+  if (deadline.count() == 0) {
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return status;
+  }
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      hung = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return status;
+}
+
+}  // namespace
+
+SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions& options) {
   const ScratchDirectory scratch;
   const std::string out_path = scratch.Path() + "/stdout";
   const std::string err_path = scratch.Path() + "/stderr";
@@ -27,18 +74,16 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments) {
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> words{BATTLE_SIM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> variables = Environment(options.without_display);
+  const std::vector<char*> argv = PointersTo(words);
+  const std::vector<char*> envp = PointersTo(variables);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, BATTLE_SIM_PATH, &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, BATTLE_SIM_PATH, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " BATTLE_SIM_PATH);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
   SimRun run;
+  const int status = WaitFor(pid, options.deadline, run.hung);
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadFile(out_path);
   run.err = ReadFile(err_path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,21 @@ struct SimRun {
   int exit_status = -1;
   std::string out;
   std::string err;
+  // Killed at the deadline of RunOptions: it had not ended by then.
+  bool hung = false;
 };
 
-// Runs the battle-sim program built with the tests, with these arguments.
-SimRun RunBattleSim(const std::vector<std::string>& arguments);
+struct RunOptions {
+  // How long the program may run before it is killed; zero waits as long as it takes.
+  std::chrono::milliseconds deadline{0};
+  // Leaves DISPLAY and WAYLAND_DISPLAY out of its environment, so that no
+  // window can open on the tester's desktop.
+  bool without_display = false;
+};
+
+// Runs the battle-sim program built with the tests, with these arguments and
+// stdin from /dev/null.
+SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
 // A fresh directory for the files of one test, removed with the object.
 class ScratchDirectory {
