@@ -32,14 +32,12 @@ close_now() {
   [ "$took" -lt 1000 ] || fail "closed $2, the game took $took ms to end, want under 1000 ms"
 }
 
-start_game "$battle_sim" --window --seed "$seed" --pause-ms 5000
-window=$(find_game_window) || exit 1
+open_game_window "$battle_sim" --window --seed "$seed" --pause-ms 5000
 expect_frame "$window" "$work/frame1" 4 "frame 1"
 close_now "$window" "during a pause"
 during_pause=$took
 
-start_game "$battle_sim" --window --seed "$seed" --pause-ms 0
-window=$(find_game_window) || exit 1
+open_game_window "$battle_sim" --window --seed "$seed" --pause-ms 0
 expect_frame "$window" "$work/end" 60 "the final frame"
 close_now "$window" "at \"Press any key to continue\""
 echo "$script: ok (ended $during_pause ms after the close during a pause, $took ms after the close at the end)"

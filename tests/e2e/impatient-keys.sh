@@ -21,8 +21,7 @@ require_tools Xvfb xdotool import
 write_trace "$seed" 3000 "$work/trace"
 extract_frame "$work/trace" 1 "$work/frame1"
 start_xvfb
-start_game "$battle_sim" --window --seed "$seed" --pause-ms 1000
-window=$(find_game_window) || exit 1
+open_game_window "$battle_sim" --window --seed "$seed" --pause-ms 1000
 focus_window "$window"
 expect_frame "$window" "$work/frame1" 4 "frame 1"
 

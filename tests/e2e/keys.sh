@@ -18,8 +18,7 @@ require_tools Xvfb xdotool import
 write_trace "$seed" 300 "$work/trace"
 for frame in 1 2 3 4; do extract_frame "$work/trace" "$frame" "$work/frame$frame"; done
 start_xvfb
-start_game "$battle_sim" --window --seed "$seed" --pause-ms 5000
-window=$(find_game_window) || exit 1
+open_game_window "$battle_sim" --window --seed "$seed" --pause-ms 5000
 focus_window "$window"
 expect_frame "$window" "$work/frame1" 4 "frame 1"
 

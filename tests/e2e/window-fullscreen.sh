@@ -15,18 +15,15 @@ here=$(dirname "$0")
 . "$here/xvfb-session.sh"
 . "$here/page-images.sh"
 
-require_tools Xvfb xdotool import convert compare identify openbox xprop
-start_xvfb 1600x1000
-start_window_manager
-start_game "$battle"
-window=$(find_game_window) || exit 1
+open_on_wide_desktop "$battle"
 xdotool windowfocus --sync "$window"
 sleep 1.2
 
 # Where the doubled page stands on the screen: centred on both axes.
 page=1280x960+160+20
 
-for try in 1 2 3 4 5; do
+# The window, the screen in fullscreen cut down to the page, the window again.
+capture_fullscreen() {
   capture "$window" "$work/before.ppm"
   xdotool key F11
   wait_for_size "$window" 1600x1000
@@ -37,17 +34,11 @@ for try in 1 2 3 4 5; do
   sleep 0.1
   capture "$window" "$work/after.ppm"
 
-  convert "$work/screen.ppm" -crop "$page" +repage "ppm:$work/page.ppm"
+  convert "$work/screen.ppm" -crop "$page" +repage "ppm:$work/scaled.ppm"
   convert "$work/screen.ppm" -fill black -draw "rectangle 160,20 1439,979" "ppm:$work/border.ppm"
   [ "$(convert "$work/border.ppm" -format '%[fx:maxima]' info:)" = 0 ] ||
     fail "outside $page the screen is not black"
-  if shows_page_scaled "$work/page.ppm" "$work/before.ppm" "$work/after.ppm" 2; then
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended: $(cat "$work/game.err")"
-    echo "$script: ok (fullscreen shows the page doubled at $page on black; try $try)"
-    exit 0
-  fi
-  same_picture "$work/before.ppm" "$work/after.ppm" &&
-    fail "in fullscreen $page is not the page doubled: $mismatch pixels differ"
-  sleep 0.3
-done
-fail "the page changed during each of $try tries"
+}
+
+expect_page_scaled capture_fullscreen 2 "in fullscreen $page is not the page doubled"
+echo "$script: ok (fullscreen shows the page doubled at $page on black; try $try)"

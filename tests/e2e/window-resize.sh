@@ -16,15 +16,12 @@ here=$(dirname "$0")
 . "$here/xvfb-session.sh"
 . "$here/page-images.sh"
 
-require_tools Xvfb xdotool import convert compare identify openbox xprop
-start_xvfb 1600x1000
-start_window_manager
-start_game "$battle"
-window=$(find_game_window) || exit 1
+open_on_wide_desktop "$battle"
 xdotool windowmove --sync "$window" 0 0
 sleep 1.2
 
-for try in 1 2 3 4 5; do
+# The window at 640 x 480, at 1280 x 960, and at 640 x 480 again.
+capture_resized() {
   capture "$window" "$work/before.ppm"
   [ "$(picture_size "$work/before.ppm")" = 640x480 ] ||
     fail "the window shows $(picture_size "$work/before.ppm"), not 640x480"
@@ -33,18 +30,12 @@ for try in 1 2 3 4 5; do
   xdotool windowsize "$window" 1280 960
   wait_for_size "$window" 1280x960
   sleep 0.1
-  capture "$window" "$work/doubled.ppm"
+  capture "$window" "$work/scaled.ppm"
   xdotool windowsize "$window" 640 480
   wait_for_size "$window" 640x480
   sleep 0.1
   capture "$window" "$work/after.ppm"
-  if shows_page_scaled "$work/doubled.ppm" "$work/before.ppm" "$work/after.ppm" 2; then
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended: $(cat "$work/game.err")"
-    echo "$script: ok (1280x960 is the page doubled, pixel for pixel; try $try)"
-    exit 0
-  fi
-  same_picture "$work/before.ppm" "$work/after.ppm" &&
-    fail "at 1280x960 the window is not the page doubled: $mismatch pixels differ"
-  sleep 0.3
-done
-fail "the page changed during each of $try tries"
+}
+
+expect_page_scaled capture_resized 2 "at 1280x960 the window is not the page doubled"
+echo "$script: ok (1280x960 is the page doubled, pixel for pixel; try $try)"

@@ -46,6 +46,13 @@ start_xvfb() {
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
+# Starts Xvfb with a screen of $1 pixels and openbox on it: a desktop that
+# resizes windows and lets them fill the screen.
+start_desktop() {
+  start_xvfb "$1"
+  start_window_manager
+}
+
 # Starts openbox on the display, as the desktop's window manager: it is what
 # carries out a window's wish to fill the whole screen.
 start_window_manager() {
@@ -76,6 +83,12 @@ wait_for_size() {
 start_game() {
   "$@" >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
+}
+
+# Starts the game (the command "$@") and sets window to the id of its window.
+open_game_window() {
+  start_game "$@"
+  window=$(find_game_window) || exit 1
 }
 
 # Prints the id of the game's visible window titled "Untitled", waiting up to
