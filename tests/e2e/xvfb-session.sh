@@ -92,7 +92,8 @@ open_game_window() {
 }
 
 # Prints the id of the game's visible window titled "Untitled", waiting up to
-# 10 s for it to appear.
+# 30 s for it to appear: a loaded machine, or a window manager starting for the
+# first time on a fresh one, can take many seconds to show it.
 find_game_window() {
   tries=0
   while :; do
@@ -104,7 +105,8 @@ find_game_window() {
     kill -0 "$game_pid" 2>/dev/null ||
       fail "the game ended before its window appeared: $(cat "$work/game.err")"
     tries=$((tries + 1))
-    [ "$tries" -le 100 ] || fail "no window titled Untitled within 10 s"
+    [ "$tries" -le 300 ] ||
+      fail "no window titled Untitled within 30 s; windows: $(xdotool search --name . getwindowname %@ 2>&1 | tr '\n' ',' | head -c 300)"
     sleep 0.1
   done
 }
