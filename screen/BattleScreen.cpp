@@ -1,9 +1,5 @@
 #include "screen/BattleScreen.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <string>
 #include <string_view>
 
 #include "screen/NumberToText.h"
@@ -95,20 +91,9 @@ void DrawPartyPanel(GameState& game, Platform& platform, HpField form) {
 }  // namespace
 
 void PrintNumber(Platform& platform, float value) {
-  // The whole numbers below 10^7 that the game shows: a blank, the digits and
-  // the blank behind, without building a string.
-  if (value >= 0 && value < 1e7f && value == std::trunc(value)) {
-    std::array<char, 10> field{};
-    field[0] = ' ';
-    char* end = std::to_chars(field.data() + 1, field.data() + 9, static_cast<int>(value)).ptr;
-    *end++ = ' ';
-    platform.PrintText(
-        std::string_view(field.data(), static_cast<std::size_t>(end - field.data())));
-    return;
-  }
-  std::string text = NumberToText(value);
-  text += ' ';
-  platform.PrintText(text);
+  NumberText text = FormatNumber(value);
+  text.Append(' ');
+  platform.PrintText(text.View());
 }
 
 void DrawStatusScreen(GameState& game, Platform& platform) {

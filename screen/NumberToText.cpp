@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
 
 namespace battle {
 
@@ -14,33 +13,32 @@ constexpr int kSignificantDigits = 7;
 constexpr int kLargestPlainExponent = 6;
 constexpr int kSmallestPlainLastDigit = -8;
 
-std::string NonFiniteText(float value) {
-  if (std::isnan(value)) return " NaN";
-  return value < 0 ? "-INF" : " INF";
-}
-
 // Appends the decimal exponent: its sign and at least two digits.
-void AppendExponent(std::string& text, int exponent) {
-  text += exponent < 0 ? "E-" : "E+";
+void AppendExponent(NumberText& text, int exponent) {
+  text.Append(exponent < 0 ? "E-" : "E+");
   const int magnitude = std::abs(exponent);
-  if (magnitude < 10) text += '0';
-  text += std::to_string(magnitude);
+  if (magnitude < 10) text.Append('0');
+  text.AppendDigits(magnitude);
 }
 
 }  // namespace
 
-std::string NumberToText(float value) {
-  if (!std::isfinite(value)) return NonFiniteText(value);
-  std::string text(1, value < 0 ? '-' : ' ');
-  if (value == 0) return text + '0';
-
-  // Whole numbers below 10^7, all the game ever shows, are their own digits.
+NumberText FormatNumber(float value) {
+  NumberText text;
+  text.Append(value < 0 ? '-' : ' ');
   const float magnitude = std::fabs(value);
+  // Whole numbers below 10^7, all the game ever shows, are their own digits.
   if (magnitude < 1e7f && magnitude == std::trunc(magnitude)) {
-    std::array<char, 8> digits{};
-    const auto result =
-        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int>(magnitude));
-    return text.append(digits.data(), result.ptr);
+    text.AppendDigits(static_cast<int>(magnitude));
+    return text;
+  }
+  if (std::isnan(value)) {
+    text.Append("NaN");
+    return text;
+  }
+  if (std::isinf(value)) {
+    text.Append("INF");
+    return text;
   }
 
   // Seven significant digits, correctly rounded: d.dddddde±x.
@@ -50,37 +48,40 @@ std::string NumberToText(float value) {
                     std::chars_format::scientific, kSignificantDigits - 1);
   const std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
   const std::size_t e_at = scientific.find('e');
-  std::string digits;
-  digits += scientific[0];
-  digits += scientific.substr(2, e_at - 2);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::array<char, kSignificantDigits> digit_chars{};
+  std::size_t count = 0;
+  digit_chars[count++] = scientific[0];
+  for (const char digit : scientific.substr(2, e_at - 2)) digit_chars[count++] = digit;
+  while (count > 1 && digit_chars[count - 1] == '0') --count;
+  const std::string_view digits(digit_chars.data(), count);
   int exponent = 0;
   const std::string_view exponent_text = scientific.substr(e_at + 1);
   std::from_chars(exponent_text.data() + (exponent_text[0] == '+' ? 1 : 0),
                   exponent_text.data() + exponent_text.size(), exponent);
 
-  const int count = static_cast<int>(digits.size());
-  if (exponent <= kLargestPlainExponent && exponent - count >= kSmallestPlainLastDigit) {
+  const int digit_count = static_cast<int>(count);
+  if (exponent <= kLargestPlainExponent && exponent - digit_count >= kSmallestPlainLastDigit) {
     if (exponent < 0) {
       // The lone 0 before the point is dropped: 0.5 shows as .5
-      text += '.';
-      text.append(static_cast<std::size_t>(-exponent - 1), '0');
-      text += digits;
-    } else if (count <= exponent + 1) {
-      text += digits;
-      text.append(static_cast<std::size_t>(exponent + 1 - count), '0');
+      text.Append('.');
+      text.Append(static_cast<std::size_t>(-exponent - 1), '0');
+      text.Append(digits);
+    } else if (digit_count <= exponent + 1) {
+      text.Append(digits);
+      text.Append(static_cast<std::size_t>(exponent + 1 - digit_count), '0');
     } else {
-      text.append(digits, 0, static_cast<std::size_t>(exponent + 1));
-      text += '.';
-      text.append(digits, static_cast<std::size_t>(exponent + 1));
+      const auto whole = static_cast<std::size_t>(exponent + 1);
+      text.Append(digits.substr(0, whole));
+      text.Append('.');
+      text.Append(digits.substr(whole));
     }
     return text;
   }
 
-  text += digits[0];
+  text.Append(digits[0]);
   if (count > 1) {
-    text += '.';
-    text.append(digits, 1);
+    text.Append('.');
+    text.Append(digits.substr(1));
   }
   AppendExponent(text, exponent);
   return text;
