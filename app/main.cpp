@@ -18,7 +18,7 @@ namespace {
 // The game on the terminal; returns the exit status.
 int PlayInTerminal(const std::string& window_error) {
   std::string error;
-  auto terminal = battle::TerminalPlatform::Open(battle::TerminalOptions{}, error);
+  auto terminal = battle::TerminalPlatform::Open(battle::LiveOptions{}, error);
   if (!terminal) {
     std::cerr << "battle: cannot open the game window: " << window_error
               << "; nor play in this terminal: " << error << '\n';
@@ -35,7 +35,7 @@ int PlayInTerminal(const std::string& window_error) {
 
 int main() {
   std::string error;
-  auto window = battle::WindowPlatform::Open(battle::WindowOptions{}, error);
+  auto window = battle::WindowPlatform::Open(battle::LiveOptions{}, error);
   if (!window) {
     if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) return PlayInTerminal(error);
     std::cerr << "battle: cannot open the game window: " << error << '\n';

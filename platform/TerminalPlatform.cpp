@@ -27,12 +27,11 @@ bool IsHangUp(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) !
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform(TerminalOptions options)
+TerminalPlatform::TerminalPlatform(LiveOptions options)
     : Platform(std::move(options.random), options.reseed_from_clock),
       milliseconds_per_second_(std::max(0, options.milliseconds_per_second)) {}
 
-std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(TerminalOptions options,
-                                                         std::string& error) {
+std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(LiveOptions options, std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "stdin and stdout are not both a terminal";
     return nullptr;

@@ -6,25 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/LiveOptions.h"
 #include "platform/Platform.h"
-#include "platform/RandomSource.h"
 #include "platform/TerminalSignals.h"
 
 // ncurses' screen (SCREEN).
 struct screen;
 
 namespace battle {
-
-struct TerminalOptions {
-  // Real milliseconds that one second of Pause lasts. 0 does not wait at all,
-  // but every pause still shows its frame and notices a signal.
-  int milliseconds_per_second = 1000;
-  // Where the random fractions come from; empty means a SeededRandom.
-  std::unique_ptr<RandomSource> random;
-  // Whether SeedRandomFromClock reseeds a SeededRandom source from the clock.
-  // A tool that replays a fixed seed or a scripted stream turns this off.
-  bool reseed_from_clock = true;
-};
 
 // The game in a terminal, on ncurses: the shared text grid at the top left of
 // the screen in the terminal's colours on black. Pauses wait on the keyboard
@@ -36,7 +25,7 @@ class TerminalPlatform final : public Platform {
  public:
   // Takes over the terminal; on failure returns nullptr and sets error to the
   // reason, with the terminal untouched.
-  static std::unique_ptr<TerminalPlatform> Open(TerminalOptions options, std::string& error);
+  static std::unique_ptr<TerminalPlatform> Open(LiveOptions options, std::string& error);
   ~TerminalPlatform() override;
 
   void Pause(int seconds) override;
@@ -56,7 +45,7 @@ class TerminalPlatform final : public Platform {
   using Clock = std::chrono::steady_clock;
   enum class WaitEnd { kKey, kTimeUp, kStop };
 
-  explicit TerminalPlatform(TerminalOptions options);
+  explicit TerminalPlatform(LiveOptions options);
 
   bool StartCurses(std::string& error);
   void PrepareColors();

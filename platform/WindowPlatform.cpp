@@ -70,12 +70,12 @@ bool HandleHangUpAsTerminate() {
 
 }  // namespace
 
-WindowPlatform::WindowPlatform(WindowOptions options)
+WindowPlatform::WindowPlatform(LiveOptions options)
     : Platform(std::move(options.random), options.reseed_from_clock),
       milliseconds_per_second_(std::max(0, options.milliseconds_per_second)),
       pixels_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {}
 
-std::unique_ptr<WindowPlatform> WindowPlatform::Open(WindowOptions options, std::string& error) {
+std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::string& error) {
   std::unique_ptr<WindowPlatform> platform(new WindowPlatform(std::move(options)));
   // Whatever fails below, the destructor releases what was made before it.
   const auto fail = [&error]() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LiveOptions.h"
 #include "platform/Platform.h"
-#include "platform/RandomSource.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -14,17 +14,6 @@ struct SDL_Texture;
 union SDL_Event;
 
 namespace battle {
-
-struct WindowOptions {
-  // Real milliseconds that one second of Pause lasts. 0 does not wait at all,
-  // but every pause still shows its frame and notices a closed window.
-  int milliseconds_per_second = 1000;
-  // Where the random fractions come from; empty means a SeededRandom.
-  std::unique_ptr<RandomSource> random;
-  // Whether SeedRandomFromClock reseeds a SeededRandom source from the clock.
-  // A tool that replays a fixed seed or a scripted stream turns this off.
-  bool reseed_from_clock = true;
-};
 
 // The game's window on SDL2: it opens at 640 x 480 pixels titled "Untitled",
 // showing the shared text grid in the 8 x 16 font and the VGA palette. The
@@ -36,7 +25,7 @@ struct WindowOptions {
 class WindowPlatform final : public Platform {
  public:
   // Opens the window; on failure returns nullptr and sets error to the reason.
-  static std::unique_ptr<WindowPlatform> Open(WindowOptions options, std::string& error);
+  static std::unique_ptr<WindowPlatform> Open(LiveOptions options, std::string& error);
   ~WindowPlatform() override;
 
   void Pause(int seconds) override;
@@ -49,7 +38,7 @@ class WindowPlatform final : public Platform {
   bool WindowClosed() const { return window_closed_; }
 
  private:
-  explicit WindowPlatform(WindowOptions options);
+  explicit WindowPlatform(LiveOptions options);
 
   // Drops every key press still queued, carrying out the fullscreen keys among
   // them; a requested close stays queued.

@@ -2,24 +2,21 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/TerminalPlatform.h"
-#include "tools/ChosenRandom.h"
 #include "tools/WatchGame.h"
 
 namespace battle::sim {
 
 int RunInTerminal(const WatchOptions& options) {
   std::size_t numbers_in_file = 0;
-  TerminalOptions terminal_options;
-  terminal_options.milliseconds_per_second = options.pause_ms;
-  terminal_options.random = OpenChosenRandom(options.random_file, options.seed, numbers_in_file);
-  terminal_options.reseed_from_clock = false;
-  if (!terminal_options.random) return kBadUsageStatus;
+  std::optional<LiveOptions> live = ChosenGameOptions(options, numbers_in_file);
+  if (!live) return kBadUsageStatus;
 
   std::string error;
-  auto terminal = TerminalPlatform::Open(std::move(terminal_options), error);
+  auto terminal = TerminalPlatform::Open(std::move(*live), error);
   if (!terminal) {
     std::fprintf(stderr, "battle-sim: cannot play in the terminal: %s\n", error.c_str());
     return 1;

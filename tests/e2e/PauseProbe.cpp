@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     return Fail("usage: pause-probe SECONDS COUNT (each 1 to 600)");
   }
   std::string error;
-  auto window = battle::WindowPlatform::Open(battle::WindowOptions{}, error);
+  auto window = battle::WindowPlatform::Open(battle::LiveOptions{}, error);
   if (!window) return Fail("cannot open the window: " + error);
   window->SelectScreenMode();
   window->MoveCursor(1, 1);
