@@ -31,7 +31,7 @@ class Platform {
   void NextPrintZone() { grid_.NextPrintZone(); }
 
   // Selects the 80 x 30 text page: cleared, text colour 15 on black.
-  virtual void SelectScreenMode();
+  void SelectScreenMode();
   // Shows everything drawn so far, then waits the given seconds or until a key
   // is pressed during the wait. Returns at once once the program has ended.
   virtual void Pause(int seconds) = 0;

@@ -167,7 +167,6 @@ void WindowPlatform::DiscardKeyPresses() {
 bool WindowPlatform::EndsWait(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      window_closed_ = true;
       StopRunning();
       return true;
     case SDL_KEYDOWN:
@@ -181,7 +180,6 @@ bool WindowPlatform::EndsWait(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          window_closed_ = true;
           StopRunning();
           return true;
         case SDL_WINDOWEVENT_EXPOSED:

@@ -34,9 +34,6 @@ class WindowPlatform final : public Platform {
   // Draws the grid as it stands into the window.
   void Present();
 
-  // True when the user closed the window.
-  bool WindowClosed() const { return window_closed_; }
-
  private:
   explicit WindowPlatform(LiveOptions options);
 
@@ -51,7 +48,6 @@ class WindowPlatform final : public Platform {
   void ShowTexture();
 
   int milliseconds_per_second_;
-  bool window_closed_ = false;
 
   bool sdl_started_ = false;
   // Whether SIGHUP is passed on as SIGTERM while the window is open.
