@@ -2,31 +2,12 @@
 #include <string_view>
 
 #include "game/BattleCycle.h"
+#include "game/BossTable.h"
 #include "game/WholeNumbers.h"
 
 namespace battle {
 
 namespace {
-
-struct BossRow {
-  std::string_view name;
-  float above_level;
-  float max_hp;
-  float attack;
-  float defense;
-};
-
-// The boss table: row r sets BossMet[r] when it is passed over.
-constexpr BossRow kBossTable[GameState::kBosses] = {
-    {"Sorceress Yolva", 4, 720, 20, 10},
-    {"Andariel", 9, 1320, 190, 20},
-    {"Duriel", 14, 1635, 650, 45},
-    {"Mephisto", 19, 2104, 700, 55},
-    {"Diablo", 24, 2057, 1025, 110},
-    {"Baal", 29, 2157, 2100, 250},
-    {"Sorceress Yolva 2", 34, 720, 120, 610},
-    {"Prime Evils", 39, 6318, 3825, 600},
-};
 
 constexpr float kBossRollFrom = 95;
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/BattleCycle.h"
+#include "game/BossTable.h"
 #include "game/Outcome.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
@@ -13,8 +14,8 @@ namespace {
 
 // The row of the boss table with this name, or -1 for an ordinary opponent.
 int BossRow(std::string_view name) {
-  for (std::size_t row = 0; row < kBossNames.size(); ++row) {
-    if (kBossNames[row] == name) return static_cast<int>(row);
+  for (std::size_t row = 0; row < kBossTable.size(); ++row) {
+    if (kBossTable[row].name == name) return static_cast<int>(row);
   }
   return -1;
 }

@@ -2,16 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "game/GameState.h"
 
 namespace battle::sim {
-
-// The bosses in the order of the game's boss table.
-inline constexpr std::array<std::string_view, GameState::kBosses> kBossNames = {
-    "Sorceress Yolva",   "Andariel",   "Duriel", "Mephisto", "Diablo", "Baal",
-    "Sorceress Yolva 2", "Prime Evils"};
 
 // What one whole game came to.
 struct GameRecord {
