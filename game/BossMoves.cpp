@@ -103,8 +103,6 @@ constexpr Repertoire kRepertoires[] = {
     {"Prime Evils", kPrimeEvils},
 };
 
-constexpr int kEffectColumn = 40;
-constexpr int kLastPartySlot = 5;
 constexpr int kThornsTurnsWhenCast = 5;
 
 const BossMove* FindMove(const GameState& game) {
@@ -140,12 +138,8 @@ float MoveAmount(GameState& game, Platform& platform, const BossMove& move, std:
 void StrikeHeroWithSpell(GameState& game, Platform& platform, const BossMove& move,
                          std::size_t slot) {
   game.Damage = MoveAmount(game, platform, move, slot);
-  platform.MoveCursor(22, 1);
-  platform.PrintText(move.name);
-  platform.EndLine();
-  platform.MoveCursor(static_cast<int>(slot) * 4 + 1, kEffectColumn);
-  PrintNumber(platform, game.Damage);
-  platform.EndLine();
+  PrintMessage(platform, 22, move.name);
+  PrintAmountBeside(platform, slot, game.Damage);
   game.HeroHp[slot] = game.HeroHp[slot] - game.Damage;
   platform.Pause(1);
 }
@@ -153,9 +147,7 @@ void StrikeHeroWithSpell(GameState& game, Platform& platform, const BossMove& mo
 void CastThorns(GameState& game, Platform& platform, const BossMove& move) {
   game.ThornsTurns = kThornsTurnsWhenCast;
   game.ThornsPercent = MoveAmount(game, platform, move, 0);
-  platform.MoveCursor(22, 1);
-  platform.PrintText(move.name);
-  platform.EndLine();
+  PrintMessage(platform, 22, move.name);
   platform.Pause(1);
 }
 
@@ -169,7 +161,7 @@ void RunBossMove(GameState& game, Platform& platform) {
       StrikeHeroWithSpell(game, platform, *move, Slot(game.TargetSlot));
       break;
     case kEveryLivingHero:
-      for (game.HitSlot = 1; game.HitSlot <= kLastPartySlot; ++game.HitSlot) {
+      for (game.HitSlot = 1; game.HitSlot <= GameState::kLastPartySlot; ++game.HitSlot) {
         const std::size_t k = Slot(game.HitSlot);
         if (game.HeroHp[k] > 0) StrikeHeroWithSpell(game, platform, *move, k);
       }

@@ -16,6 +16,9 @@ namespace battle {
 struct GameState {
   static constexpr int kPartySlots = 11;
   static constexpr int kBosses = 8;
+  // Every pass over the party but the round checks runs from slot 1 to the
+  // empty slot 5.
+  static constexpr int kLastPartySlot = 5;
 
   // The party table.
   std::array<std::string, kPartySlots> HeroName{};

@@ -10,17 +10,12 @@ namespace battle {
 
 namespace {
 
-constexpr int kLastPartySlot = 5;
 constexpr std::size_t kNoCureTarget = 6;
 constexpr std::size_t kThresholdSlot = 6;
 constexpr float kCureRollBelow = 50;
 constexpr float kCriticalAbove = 95;
 constexpr int kCureColor = 2;
 constexpr int kWhite = 15;
-constexpr int kEffectColumn = 40;
-constexpr const char* kEraseAmount = "      ";
-
-int EffectRow(std::size_t slot) { return static_cast<int>(slot) * 4 + 1; }
 
 // The cure threshold and the cure amount both come from hero 1's maximum,
 // whoever acts and whoever is cured: floor(max / 2.1) and floor(max / 2).
@@ -32,7 +27,7 @@ float CureAmount(const GameState& game) {
 }
 
 void ScanParty(GameState& game) {
-  for (game.ScanSlot = 1; game.ScanSlot <= kLastPartySlot; ++game.ScanSlot) {
+  for (game.ScanSlot = 1; game.ScanSlot <= GameState::kLastPartySlot; ++game.ScanSlot) {
     const std::size_t k = Slot(game.ScanSlot);
     if (!(game.HeroMaxHp[k] > 0)) continue;
     if (game.HeroHp[k] < game.HeroHp[Slot(game.CureTarget)]) game.CureTarget = game.ScanSlot;
@@ -44,13 +39,9 @@ void CureWeakestHero(GameState& game, Platform& platform) {
   const std::size_t target = Slot(game.CureTarget);
   game.HeroHp[target] = game.HeroHp[target] + CureAmount(game);
   if (game.HeroHp[target] > game.HeroMaxHp[target]) game.HeroHp[target] = game.HeroMaxHp[target];
-  platform.MoveCursor(20, 1);
-  platform.PrintText("CURE");
-  platform.EndLine();
+  PrintMessage(platform, 20, "CURE");
   platform.SetTextColor(kCureColor);
-  platform.MoveCursor(EffectRow(target), kEffectColumn);
-  PrintNumber(platform, CureAmount(game));
-  platform.EndLine();
+  PrintAmountBeside(platform, target, CureAmount(game));
   platform.Pause(1);
   platform.SetTextColor(kWhite);
 }
@@ -58,9 +49,7 @@ void CureWeakestHero(GameState& game, Platform& platform) {
 void ReviveFallenHero(GameState& game, Platform& platform) {
   const std::size_t target = Slot(game.ReviveTarget);
   game.HeroHp[target] = static_cast<float>(FloorDivide(Whole(game.HeroMaxHp[target]), 10));
-  platform.MoveCursor(20, 1);
-  platform.PrintText("LIFE");
-  platform.EndLine();
+  PrintMessage(platform, 20, "LIFE");
 }
 
 // Thorns sends floor(Damage * ThornsPercent / 100), at least 1, back to the
@@ -69,14 +58,10 @@ void ReflectThorns(GameState& game, Platform& platform, std::size_t slot) {
   const std::int64_t reflected = FloorDivide(Whole(game.Damage) * Whole(game.ThornsPercent), 100);
   game.ThornsDamage = static_cast<float>(reflected);
   if (game.ThornsDamage < 1) game.ThornsDamage = 1;
-  platform.MoveCursor(EffectRow(slot), kEffectColumn);
-  PrintNumber(platform, game.ThornsDamage);
-  platform.EndLine();
+  PrintAmountBeside(platform, slot, game.ThornsDamage);
   game.HeroHp[slot] = game.HeroHp[slot] - game.ThornsDamage;
   platform.Pause(1);
-  platform.MoveCursor(EffectRow(slot), kEffectColumn);
-  platform.PrintText(kEraseAmount);
-  platform.EndLine();
+  EraseAmountBeside(platform, slot);
 }
 
 void AttackOpponent(GameState& game, Platform& platform, std::size_t slot) {
@@ -100,7 +85,7 @@ void AttackOpponent(GameState& game, Platform& platform, std::size_t slot) {
 }  // namespace
 
 bool RunHeroPhase(GameState& game, Platform& platform) {
-  for (game.ActingSlot = 1; game.ActingSlot <= kLastPartySlot; ++game.ActingSlot) {
+  for (game.ActingSlot = 1; game.ActingSlot <= GameState::kLastPartySlot; ++game.ActingSlot) {
     RedrawPartyPanel(game, platform);
     const std::size_t k = Slot(game.ActingSlot);
     if (game.HeroMaxHp[k] > 0 && game.HeroHp[k] > 0) {
@@ -132,9 +117,7 @@ void TakeHeroTurn(GameState& game, Platform& platform, int slot) {
 
   // The cure field is erased in every turn, whatever the action; with no cure
   // target that is row 25.
-  platform.MoveCursor(EffectRow(Slot(game.CureTarget)), kEffectColumn);
-  platform.PrintText(kEraseAmount);
-  platform.EndLine();
+  EraseAmountBeside(platform, Slot(game.CureTarget));
 
   if (game.HeroAttacks == 1) AttackOpponent(game, platform, acting);
 }

@@ -11,11 +11,8 @@ namespace battle {
 
 namespace {
 
-constexpr int kLastPartySlot = 5;
-constexpr int kEffectColumn = 40;
-
 bool AnyHeroStanding(const GameState& game) {
-  for (std::size_t k = 1; k <= kLastPartySlot; ++k) {
+  for (std::size_t k = 1; k <= GameState::kLastPartySlot; ++k) {
     if (game.HeroHp[k] > 0) return true;
   }
   return false;
@@ -55,15 +52,9 @@ void RunOpponentTurn(GameState& game, Platform& platform) {
 void StrikeWithPlainAttack(GameState& game, Platform& platform) {
   const Blow blow = RollAttackDamage(game, platform, game.EnemyAttack, game.EnemyDefense);
   game.Damage = blow.damage;
-  if (blow.critical) {
-    platform.MoveCursor(22, 1);
-    platform.PrintText("CRITICAL!!!");
-    platform.EndLine();
-  }
+  if (blow.critical) PrintMessage(platform, 22, "CRITICAL!!!");
   const std::size_t target = Slot(game.TargetSlot);
-  platform.MoveCursor(static_cast<int>(target) * 4 + 1, kEffectColumn);
-  PrintNumber(platform, game.Damage);
-  platform.EndLine();
+  PrintAmountBeside(platform, target, game.Damage);
   game.HeroHp[target] = game.HeroHp[target] - game.Damage;
   platform.Pause(1);
 }

@@ -9,7 +9,6 @@ namespace battle {
 namespace {
 
 constexpr int kResultColor = 6;
-constexpr int kLastPartySlot = 5;
 
 void AnnounceResult(Platform& platform, std::string_view message) {
   platform.SetTextColor(kResultColor);
@@ -56,7 +55,7 @@ void FinishBattle(GameState& game, Platform& platform) {
 // every hero, a fallen one too, is restored to the new maximum. The empty
 // slot 5 only counts the levels.
 void LevelUpParty(GameState& game) {
-  for (game.LevelSlot = 1; game.LevelSlot <= kLastPartySlot; ++game.LevelSlot) {
+  for (game.LevelSlot = 1; game.LevelSlot <= GameState::kLastPartySlot; ++game.LevelSlot) {
     const std::size_t k = Slot(game.LevelSlot);
     game.HeroLevel[k] = game.HeroLevel[k] + 1;
     game.HeroMaxHp[k] =

@@ -9,8 +9,8 @@ namespace battle {
 namespace {
 
 constexpr int kWhite = 15;
-constexpr int kLastPanelSlot = 5;
 constexpr int kHeroColumn = 52;
+constexpr int kEffectColumn = 40;
 constexpr int kLevelColumn = 65;
 constexpr std::string_view kBlankLine =
     "                                                                     ";  // 69 blanks
@@ -67,7 +67,7 @@ enum class HpField { kShort, kLong };
 // Slots 1 to 5: a fallen hero's HP becomes exactly 0, and every slot that
 // holds a hero shows its name, level and HP. The empty slot 5 draws nothing.
 void DrawPartyPanel(GameState& game, Platform& platform, HpField form) {
-  for (game.PanelSlot = 1; game.PanelSlot <= kLastPanelSlot; ++game.PanelSlot) {
+  for (game.PanelSlot = 1; game.PanelSlot <= GameState::kLastPartySlot; ++game.PanelSlot) {
     const std::size_t k = Slot(game.PanelSlot);
     if (game.HeroHp[k] < 1) game.HeroHp[k] = 0;
     if (!(game.HeroMaxHp[k] > 0)) continue;
@@ -94,6 +94,24 @@ void PrintNumber(Platform& platform, float value) {
   NumberText text = FormatNumber(value);
   text.Append(' ');
   platform.PrintText(text.View());
+}
+
+void PrintMessage(Platform& platform, int row, std::string_view text) {
+  platform.MoveCursor(row, 1);
+  platform.PrintText(text);
+  platform.EndLine();
+}
+
+void PrintAmountBeside(Platform& platform, std::size_t slot, float amount) {
+  platform.MoveCursor(static_cast<int>(slot) * 4 + 1, kEffectColumn);
+  PrintNumber(platform, amount);
+  platform.EndLine();
+}
+
+void EraseAmountBeside(Platform& platform, std::size_t slot) {
+  platform.MoveCursor(static_cast<int>(slot) * 4 + 1, kEffectColumn);
+  platform.PrintText("      ");
+  platform.EndLine();
 }
 
 void DrawStatusScreen(GameState& game, Platform& platform) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "game/GameState.h"
 #include "platform/Platform.h"
 
@@ -7,6 +10,16 @@ namespace battle {
 
 // Prints NumberToText(value) and the blank that always follows a number.
 void PrintNumber(Platform& platform, float value);
+
+// A line of the message area at column 1 of its row: 20 for a hero's support
+// action, 22 for the opponent's. Ends the line.
+void PrintMessage(Platform& platform, int row, std::string_view text);
+// An amount that concerns the hero in slot k, as a number in its effect column
+// (row 4k + 1, column 40), in the current colour. Ends the line.
+void PrintAmountBeside(Platform& platform, std::size_t slot, float amount);
+// Six blanks over the amount beside slot k; the cursor ends on column 1 of
+// row 4k + 2.
+void EraseAmountBeside(Platform& platform, std::size_t slot);
 
 // The full draw at the start of every round.
 void DrawStatusScreen(GameState& game, Platform& platform);
