@@ -10,13 +10,18 @@
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
-#include "platform/TerminalPlatform.h"
-#include "platform/WindowPlatform.h"
+#if BATTLE_HAS_TERMINAL
+#include "platform/terminal/TerminalPlatform.h"
+#endif
+#if BATTLE_HAS_WINDOW
+#include "platform/window/WindowPlatform.h"
+#endif
 
 namespace {
 
 // The game on the terminal; returns the exit status.
 int PlayInTerminal(const std::string& window_error) {
+#if BATTLE_HAS_TERMINAL
   std::string error;
   auto terminal = battle::TerminalPlatform::Open(battle::LiveOptions{}, error);
   if (!terminal) {
@@ -27,13 +32,18 @@ int PlayInTerminal(const std::string& window_error) {
   battle::GameState game;
   battle::StartUp(game, *terminal);
   battle::RunBattleCycle(game, *terminal);
-  // Ended by a signal: say so in the status, as the shell does.
-  return terminal->StopSignal() != 0 ? 128 + terminal->StopSignal() : 0;
+  return terminal->ExitStatus();
+#else
+  std::cerr << "battle: cannot open the game window: " << window_error
+            << "; and this build cannot play in a terminal\n";
+  return 1;
+#endif
 }
 
 }  // namespace
 
 int main() {
+#if BATTLE_HAS_WINDOW
   std::string error;
   auto window = battle::WindowPlatform::Open(battle::LiveOptions{}, error);
   if (!window) {
@@ -45,4 +55,7 @@ int main() {
   battle::StartUp(game, *window);
   battle::RunBattleCycle(game, *window);
   return 0;
+#else
+  return PlayInTerminal("this build has no window");
+#endif
 }

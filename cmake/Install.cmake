@@ -3,7 +3,10 @@
 # in section 6 (games), and the licence as the package's copyright file.
 include(GNUInstallDirs)
 
-install(TARGETS battle battle-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS battle-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET battle)
+  install(TARGETS battle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The icon is drawn at build time from the game's own font and palette.
 find_package(PNG REQUIRED)

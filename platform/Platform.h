@@ -50,6 +50,9 @@ class Platform {
   bool IsRunning() const { return running_; }
   // True when a scripted source ran dry and the run was stopped for it.
   bool RanOutOfRandomNumbers() const { return ran_out_; }
+  // The status the program exits with once the game is over: 0, or what a
+  // front-end that was ended by a signal owes the shell.
+  virtual int ExitStatus() const { return 0; }
   const TextGrid& Grid() const { return grid_; }
 
  protected:

@@ -2,12 +2,14 @@
 # Installs what is missing (test tools too), builds everything and runs every
 # check, stage by stage:
 #   1. unit, battle-sim, window (Xvfb) and terminal (tmux) tests, under CTest
-#   2. soak: battle-sim plays over 10^7 battles on all cores
-#   3. AddressSanitizer and UndefinedBehaviorSanitizer
-#   4. valgrind memcheck
-#   5. fuzzing, 60 s per target
-#   6. static analysis and formatting
-#   7. the Debian package: build, install, run, remove
+#   2. the core alone: no front-end symbol or library in the core and its
+#      tests, and a build with every front-end off passes its tests
+#   3. soak: battle-sim plays over 10^7 battles on all cores
+#   4. AddressSanitizer and UndefinedBehaviorSanitizer
+#   5. valgrind memcheck
+#   6. fuzzing, 60 s per target
+#   7. static analysis and formatting
+#   8. the Debian package: build, install, run, remove
 #
 #   scripts/test.sh            every stage
 #   scripts/test.sh --quick    stage 1 only
@@ -40,6 +42,9 @@ if [ "$quick" -eq 1 ]; then
   exit 0
 fi
 
+stage "the core alone"
+scripts/core-check.sh
+
 stage "soak"
 scripts/soak.sh
 
@@ -51,6 +56,9 @@ scripts/valgrind.sh
 
 stage "fuzzing"
 scripts/fuzz.sh 60
+
+stage "the core's fuzzers load no front-end"
+scripts/core-check.sh
 
 stage "static analysis"
 scripts/lint.sh

@@ -9,9 +9,25 @@
 
 #include "tools/SimOptions.h"
 #include "tools/StatsMode.h"
-#include "tools/TerminalMode.h"
 #include "tools/TraceMode.h"
-#include "tools/WindowMode.h"
+#include "tools/WatchGame.h"
+
+namespace battle::sim {
+
+// A build without a front-end still checks the chosen game's options, then
+// says that it cannot show it.
+#if !BATTLE_HAS_WINDOW
+FrontEnd WindowFrontEnd() {
+  return MissingFrontEnd("cannot open the game window", "this build has no window front-end");
+}
+#endif
+#if !BATTLE_HAS_TERMINAL
+FrontEnd TerminalFrontEnd() {
+  return MissingFrontEnd("cannot play in the terminal", "this build has no terminal front-end");
+}
+#endif
+
+}  // namespace battle::sim
 
 namespace {
 
@@ -31,9 +47,9 @@ int RunBattleSim(int argc, char** argv) {
     case SimMode::kStatistics:
       return RunStatistics(options.stats);
     case SimMode::kWindow:
-      return RunInWindow(options.watch);
+      return PlayChosenGame(options.watch, WindowFrontEnd());
     case SimMode::kTerminal:
-      return RunInTerminal(options.watch);
+      return PlayChosenGame(options.watch, TerminalFrontEnd());
   }
   return 0;
 }

@@ -9,26 +9,39 @@
 
 namespace battle::sim {
 
-std::optional<LiveOptions> ChosenGameOptions(const WatchOptions& options,
-                                             std::size_t& numbers_in_file) {
+int PlayChosenGame(const WatchOptions& options, const FrontEnd& front_end) {
   LiveOptions live;
   live.milliseconds_per_second = options.pause_ms;
+  std::size_t numbers_in_file = 0;
   live.random = OpenChosenRandom(options.random_file, options.seed, numbers_in_file);
   live.reseed_from_clock = false;
-  if (!live.random) return std::nullopt;
-  return live;
-}
+  if (!live.random) return kBadUsageStatus;
 
-void WatchChosenGame(Platform& platform, const WatchOptions& options, std::size_t numbers_in_file) {
+  std::string error;
+  const std::unique_ptr<Platform> platform = front_end.open(std::move(live), error);
+  if (!platform) {
+    std::fprintf(stderr, "battle-sim: %s: %s\n", front_end.cannot_open.c_str(), error.c_str());
+    return 1;
+  }
   GameState game;
-  StartUp(game, platform);
-  RunBattleCycle(game, platform);
-  if (platform.RanOutOfRandomNumbers()) {
+  StartUp(game, *platform);
+  RunBattleCycle(game, *platform);
+  if (platform->RanOutOfRandomNumbers()) {
     std::fprintf(stderr,
                  "battle-sim: %s: the game asked for more than its %zu random numbers; the run "
                  "stopped there\n",
                  options.random_file->c_str(), numbers_in_file);
   }
+  return platform->ExitStatus();
+}
+
+FrontEnd MissingFrontEnd(std::string cannot_open, std::string reason) {
+  return FrontEnd{std::move(cannot_open),
+                  [reason = std::move(reason)](LiveOptions /*live*/,
+                                               std::string& error) -> std::unique_ptr<Platform> {
+                    error = reason;
+                    return nullptr;
+                  }};
 }
 
 }  // namespace battle::sim

@@ -13,7 +13,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/WindowPlatform.h"
+#include "platform/window/WindowPlatform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/VideoDrivers.h"
+#include "platform/window/VideoDrivers.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/WindowPlatform.h"
+#include "platform/window/WindowPlatform.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 #include <span>
 
 #include "platform/GridRaster.h"
-#include "platform/VideoDrivers.h"
+#include "platform/window/VideoDrivers.h"
 
 namespace battle {
 namespace {

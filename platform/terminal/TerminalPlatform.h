@@ -8,7 +8,7 @@
 
 #include "platform/LiveOptions.h"
 #include "platform/Platform.h"
-#include "platform/TerminalSignals.h"
+#include "platform/terminal/TerminalSignals.h"
 
 // ncurses' screen (SCREEN).
 struct screen;
@@ -37,9 +37,10 @@ class TerminalPlatform final : public Platform {
 
   // The signal that ended the program (SIGINT, SIGTERM or SIGHUP), or 0.
   int StopSignal() const { return stop_signal_; }
+  // 128 + the signal that ended the program, as the shell reports it; else 0.
+  int ExitStatus() const override { return stop_signal_ != 0 ? 128 + stop_signal_ : 0; }
   // True when the terminal went away (hung up or closed) during the game.
   bool TerminalLost() const { return terminal_lost_; }
-  // True when a scripted source ran dry and the run was stopped for it.
 
  private:
   using Clock = std::chrono::steady_clock;

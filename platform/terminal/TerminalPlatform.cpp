@@ -1,4 +1,4 @@
-#include "platform/TerminalPlatform.h"
+#include "platform/terminal/TerminalPlatform.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/TerminalColors.h"
+#include "platform/terminal/TerminalColors.h"
 
 namespace battle {
 namespace {
