@@ -40,5 +40,18 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update
-apt-get install -y --no-install-recommends "${missing[@]}"
+# Another apt-get (a second checkout installing at the same time) holds the
+# lock for a while: wait for it rather than fail.
+apt_get() {
+  local tries=0
+  until apt-get -o DPkg::Lock::Timeout=600 "$@"; do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 5 ]; then
+      echo "install-deps: apt-get $1 failed $tries times" >&2
+      return 1
+    fi
+    sleep 10
+  done
+}
+apt_get update
+apt_get install -y --no-install-recommends "${missing[@]}"
