@@ -37,4 +37,16 @@ void RasteriseGrid(const TextGrid& grid,
   }
 }
 
+void RasterisePage(const Page& page,
+                   std::span<std::uint32_t, kScreenWidth * kScreenHeight> pixels) {
+  for (int row = 0; row < TextGrid::kRows; ++row) {
+    for (int column = 0; column < TextGrid::kColumns; ++column) {
+      const std::size_t offset =
+          static_cast<std::size_t>(row * kGlyphHeight * kScreenWidth + column * kGlyphWidth);
+      PaintCell(page[static_cast<std::size_t>(row * TextGrid::kColumns + column)],
+                pixels.data() + offset);
+    }
+  }
+}
+
 }  // namespace battle

@@ -5,6 +5,7 @@
 
 #include "platform/Font8x16.h"
 #include "platform/TextGrid.h"
+#include "platform/ViewerDisplay.h"
 
 namespace battle {
 
@@ -18,5 +19,8 @@ inline constexpr int kScreenHeight = TextGrid::kRows * kGlyphHeight;
 // drawn as a hollow box.
 void RasteriseGrid(const TextGrid& grid,
                    std::span<std::uint32_t, kScreenWidth * kScreenHeight> pixels);
+
+// The same for a page of cells kept apart from any grid.
+void RasterisePage(const Page& page, std::span<std::uint32_t, kScreenWidth * kScreenHeight> pixels);
 
 }  // namespace battle

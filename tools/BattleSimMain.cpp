@@ -11,6 +11,8 @@
 #include "tools/StatsMode.h"
 #include "tools/TraceMode.h"
 #include "tools/WatchGame.h"
+#include "tools/watch/ViewerFrontEnds.h"
+#include "tools/watch/WatchOptions.h"
 
 namespace battle::sim {
 
@@ -34,6 +36,16 @@ namespace {
 int RunBattleSim(int argc, char** argv) {
   using namespace battle::sim;
   const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  if (battle::watch::WantsViewer(argc, argv)) {
+    const auto viewer = battle::watch::ParseViewerCommandLine(argc, argv, cores);
+    if (const auto* exit = std::get_if<CommandLineExit>(&viewer)) {
+      std::fputs(exit->standard_output.c_str(), stdout);
+      std::fputs(exit->error_line.c_str(), stderr);
+      return exit->status;
+    }
+    return battle::watch::RunViewerCommand(std::get<battle::watch::ViewerOptions>(viewer),
+                                           battle::watch::OpenViewerDisplay);
+  }
   const auto parsed = ParseCommandLine(argc, argv, cores);
   if (const auto* exit = std::get_if<CommandLineExit>(&parsed)) {
     std::fputs(exit->standard_output.c_str(), stdout);

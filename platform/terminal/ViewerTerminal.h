@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ViewerDisplay.h"
+#include "platform/terminal/TerminalSignals.h"
+
+struct screen;
+
+namespace battle {
+
+// The viewer in an ncurses terminal: the page on its top 30 rows and the
+// status line on row 31 when the terminal has one. A terminal smaller than the
+// page shows a line asking to enlarge it instead.
+class ViewerTerminal final : public ViewerDisplay {
+ public:
+  // Returns nullptr and sets error to the reason when stdin and stdout are no
+  // terminal, or the terminal cannot be driven.
+  static std::unique_ptr<ViewerTerminal> Open(std::string& error);
+  ~ViewerTerminal() override;
+
+  void Show(const Page& page, std::string_view status) override;
+  std::optional<ViewerInput> WaitForInput(int timeout_ms) override;
+  int ExitStatus() const override { return stop_signal_ == 0 ? 0 : 128 + stop_signal_; }
+
+ private:
+  ViewerTerminal() = default;
+  bool StartCurses(std::string& error);
+  void Draw();
+  void Restore();
+
+  std::unique_ptr<TerminalSignals> signals_;
+  screen* screen_ = nullptr;
+  std::array<unsigned long, 16> cell_attributes_{};
+  Page page_{};
+  std::string status_;
+  int stop_signal_ = 0;
+};
+
+}  // namespace battle

@@ -1,0 +1,184 @@
+#include "platform/window/ViewerWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "platform/GridRaster.h"
+#include "platform/window/VideoDrivers.h"
+
+namespace battle {
+namespace {
+
+constexpr const char* kWindowTitle = "Battle viewer";
+constexpr int kStatusHeight = kGlyphHeight;
+constexpr int kWindowHeight = kScreenHeight + kStatusHeight;
+// Light grey, as the page's attribute 7.
+constexpr int kStatusColor = 7;
+
+std::optional<ViewerInput> KeyOf(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_SPACE:
+      return ViewerInput{ViewerKey::kPlayPause};
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      return ViewerInput{ViewerKey::kFaster};
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return ViewerInput{ViewerKey::kSlower};
+    case SDLK_RIGHT:
+      return ViewerInput{ViewerKey::kStepForward};
+    case SDLK_LEFT:
+      return ViewerInput{ViewerKey::kStepBack};
+    case SDLK_PAGEDOWN:
+      return ViewerInput{ViewerKey::kNextChapter};
+    case SDLK_PAGEUP:
+      return ViewerInput{ViewerKey::kPreviousChapter};
+    case SDLK_HOME:
+      return ViewerInput{ViewerKey::kFirstFrame};
+    case SDLK_END:
+      return ViewerInput{ViewerKey::kLastFrame};
+    case SDLK_g:
+      return ViewerInput{ViewerKey::kGoTo};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return ViewerInput{ViewerKey::kEnter};
+    case SDLK_BACKSPACE:
+      return ViewerInput{ViewerKey::kBackspace};
+    case SDLK_ESCAPE:
+      return ViewerInput{ViewerKey::kEscape};
+    case SDLK_q:
+      return ViewerInput{ViewerKey::kQuit};
+    default:
+      break;
+  }
+  if (key.sym >= SDLK_0 && key.sym <= SDLK_9) {
+    return ViewerInput{ViewerKey::kDigit, static_cast<int>(key.sym - SDLK_0)};
+  }
+  if (key.sym >= SDLK_KP_1 && key.sym <= SDLK_KP_0) {
+    return ViewerInput{ViewerKey::kDigit, key.sym == SDLK_KP_0 ? 0 : static_cast<int>(key.sym - SDLK_KP_1) + 1};
+  }
+  // Shift alone, the lock keys and the like are no key for the viewer.
+  return std::nullopt;
+}
+
+}  // namespace
+
+ViewerWindow::ViewerWindow()
+    : pixels_(static_cast<std::size_t>(kScreenWidth) * kWindowHeight),
+      status_pixels_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {}
+
+std::unique_ptr<ViewerWindow> ViewerWindow::Open(std::string& error) {
+  std::unique_ptr<ViewerWindow> viewer(new ViewerWindow());
+  const auto fail = [&error]() {
+    error = SDL_GetError();
+    if (error.empty()) error = "unknown SDL error";
+    return nullptr;
+  };
+  RestrictToVisibleVideoDrivers();
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = DescribeVideoFailure(SDL_GetError());
+    return nullptr;
+  }
+  viewer->sdl_started_ = true;
+  viewer->window_ =
+      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                       kScreenWidth, kWindowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (viewer->window_ == nullptr) return fail();
+  SDL_SetWindowMinimumSize(viewer->window_, kScreenWidth, kWindowHeight);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  viewer->renderer_ = SDL_CreateRenderer(viewer->window_, -1, 0);
+  if (viewer->renderer_ == nullptr) return fail();
+  if (SDL_RenderSetLogicalSize(viewer->renderer_, kScreenWidth, kWindowHeight) != 0 ||
+      SDL_RenderSetIntegerScale(viewer->renderer_, SDL_TRUE) != 0 ||
+      SDL_SetRenderDrawColor(viewer->renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0) {
+    return fail();
+  }
+  viewer->texture_ = SDL_CreateTexture(viewer->renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kWindowHeight);
+  if (viewer->texture_ == nullptr) return fail();
+  SDL_StopTextInput();
+  viewer->Present();
+  return viewer;
+}
+
+ViewerWindow::~ViewerWindow() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (sdl_started_) SDL_Quit();
+}
+
+void ViewerWindow::Show(const Page& page, std::string_view status) {
+  RasterisePage(page, std::span<std::uint32_t, kScreenWidth * kScreenHeight>(
+                          pixels_.data(), static_cast<std::size_t>(kScreenWidth) * kScreenHeight));
+  // The status row is drawn as a page of its own whose first row is the text;
+  // only that row is kept.
+  Page status_page{};
+  const std::size_t length = std::min<std::size_t>(status.size(), TextGrid::kColumns);
+  for (std::size_t column = 0; column < length; ++column) {
+    status_page[column] = TextGrid::Cell{status[column], kStatusColor};
+  }
+  RasterisePage(status_page,
+                std::span<std::uint32_t, kScreenWidth * kScreenHeight>(status_pixels_));
+  std::memcpy(pixels_.data() + static_cast<std::size_t>(kScreenWidth) * kScreenHeight,
+              status_pixels_.data(), sizeof(std::uint32_t) * kScreenWidth * kStatusHeight);
+  Present();
+}
+
+void ViewerWindow::Present() {
+  if (texture_ == nullptr) return;
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(),
+                    kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+std::optional<ViewerInput> ViewerWindow::InputOf(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return ViewerInput{ViewerKey::kQuit};
+    case SDL_KEYDOWN:
+      return KeyOf(event.key.keysym);
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return ViewerInput{ViewerKey::kQuit};
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        Present();
+      }
+      return std::nullopt;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      Present();
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<ViewerInput> ViewerWindow::WaitForInput(int timeout_ms) {
+  // Nothing (the caller looks at its clock again and waits anew) after an
+  // event that is no key of the viewer's.
+  SDL_Event event;
+  int got = 0;
+  if (timeout_ms < 0) {
+    got = SDL_WaitEvent(&event);
+    // The event queue failed: nothing more can come.
+    if (got != 1) return ViewerInput{ViewerKey::kQuit};
+  } else if (timeout_ms == 0) {
+    got = SDL_PollEvent(&event);
+  } else {
+    got = SDL_WaitEventTimeout(&event, timeout_ms);
+  }
+  if (got != 1) return std::nullopt;
+  return InputOf(event);
+}
+
+}  // namespace battle

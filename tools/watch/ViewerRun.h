@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/ViewerDisplay.h"
+#include "tools/watch/ViewerFilm.h"
+
+namespace battle::watch {
+
+enum class ViewerEnd { kQuit, kReached };
+
+// Where a viewer starts, and when it hands over to the next game.
+struct ViewerStart {
+  std::int64_t frame = 1;
+  // Return kReached once playing reaches this frame (or the last).
+  std::optional<std::int64_t> until;
+  // Put at the end of the status line, such as what makes the game notable.
+  std::string label;
+};
+
+// Shows the film on the display and answers its keys until q or a close
+// (kQuit), or until start.until is reached (kReached).
+ViewerEnd RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start);
+
+}  // namespace battle::watch

@@ -1,0 +1,209 @@
+#include "tools/watch/WatchOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+
+#include "tools/ChosenRandom.h"
+#include "tools/watch/Notable.h"
+#include "tools/watch/ViewerFilm.h"
+#include "tools/watch/ViewerRun.h"
+
+namespace battle::watch {
+namespace {
+
+using sim::CommandLineExit;
+
+// How many frames before its moment a channel starts a game at the latest,
+// and how long it stays after the moment.
+constexpr std::int64_t kLeadFrames = 10;
+constexpr std::int64_t kFramesAfterMoment = 10;
+
+CommandLineExit Refuse(std::string message) {
+  for (char& character : message) {
+    if (character == '\n' || character == '\r') character = ' ';
+  }
+  return CommandLineExit{sim::kBadUsageStatus, "", "battle-sim: " + message + "\n"};
+}
+
+struct Raw {
+  bool watch = false;
+  bool channel = false;
+  bool terminal = false;
+  std::string notable;
+  std::string random_file;
+  std::string seed;
+  std::string jobs;
+  std::string max_pauses;
+};
+
+// The number in text, or a refusal naming option and the range.
+std::variant<std::uint64_t, CommandLineExit> Number(const std::string& option,
+                                                    const std::string& text, std::uint64_t lowest,
+                                                    std::uint64_t highest) {
+  if (const auto value = sim::ParseWholeNumber(text, lowest, highest)) return *value;
+  return Refuse(option + ": \"" + text + "\" is not a whole number from " +
+                std::to_string(lowest) + " to " + std::to_string(highest));
+}
+
+}  // namespace
+
+bool WantsViewer(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--watch" || argument == "--channel" || argument == "--notable" ||
+        argument.starts_with("--notable=")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::variant<ViewerOptions, CommandLineExit> ParseViewerCommandLine(int argc,
+                                                                    const char* const* argv,
+                                                                    int default_jobs) {
+  CLI::App app{"battle-sim: watch any game from any point, or find the notable games",
+               "battle-sim"};
+  Raw raw;
+  app.add_flag("--watch", raw.watch, "Watch one game, with pause, speed, steps and chapters");
+  app.add_option("--notable", raw.notable, "Play N games and print the most notable");
+  app.add_flag("--channel", raw.channel, "Show the notable games one after another");
+  app.add_flag("--terminal", raw.terminal, "With --watch or --channel: in this terminal");
+  app.add_option("--random-file", raw.random_file, "With --watch: the game of this random file");
+  app.add_option("--seed", raw.seed, "The game's seed (with --notable: the run's)");
+  app.add_option("--jobs", raw.jobs, "With --notable or --channel: games played at once");
+  app.add_option("--max-pauses", raw.max_pauses,
+                 "A game still going after N frames is watched up to there (default 100000)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return CommandLineExit{0, app.help(), ""};
+  } catch (const CLI::ParseError& error) {
+    return Refuse(error.what());
+  }
+  ViewerOptions options;
+  const bool has_notable = app.count("--notable") > 0;
+  const bool has_seed = app.count("--seed") > 0;
+  const bool has_file = app.count("--random-file") > 0;
+  const bool has_jobs = app.count("--jobs") > 0;
+  if (int{raw.watch} + int{raw.channel} + int{has_notable && !raw.channel} != 1) {
+    return Refuse("choose one of --watch, --notable N and --channel");
+  }
+  if (raw.watch) {
+    options.mode = ViewerOptions::Mode::kWatch;
+    if (has_file == has_seed) return Refuse("--watch needs exactly one of --random-file FILE and --seed S");
+    if (has_jobs) return Refuse("--jobs does not belong to --watch");
+    if (has_file) options.random_file = raw.random_file;
+  } else {
+    options.mode = raw.channel ? ViewerOptions::Mode::kChannel : ViewerOptions::Mode::kNotable;
+    if (has_file) return Refuse("--random-file belongs to --watch");
+    if (raw.terminal && !raw.channel) return Refuse("--terminal does not belong to --notable");
+  }
+  if (has_seed) {
+    auto seed = Number("--seed", raw.seed, 0, std::numeric_limits<std::uint64_t>::max());
+    if (auto* refusal = std::get_if<CommandLineExit>(&seed)) return *refusal;
+    options.seed = std::get<std::uint64_t>(seed);
+  }
+  if (has_notable) {
+    auto games = Number("--notable", raw.notable, 1, sim::kMostGames);
+    if (auto* refusal = std::get_if<CommandLineExit>(&games)) return *refusal;
+    options.games = static_cast<std::int64_t>(std::get<std::uint64_t>(games));
+  }
+  options.jobs = default_jobs;
+  if (has_jobs) {
+    auto jobs = Number("--jobs", raw.jobs, 1, sim::kMostJobs);
+    if (auto* refusal = std::get_if<CommandLineExit>(&jobs)) return *refusal;
+    options.jobs = static_cast<int>(std::get<std::uint64_t>(jobs));
+  }
+  if (app.count("--max-pauses") > 0) {
+    auto pauses = Number("--max-pauses", raw.max_pauses, 1, kMostViewerPauses);
+    if (auto* refusal = std::get_if<CommandLineExit>(&pauses)) return *refusal;
+    options.max_pauses = static_cast<std::int64_t>(std::get<std::uint64_t>(pauses));
+  }
+  options.terminal = raw.terminal;
+  return options;
+}
+
+namespace {
+
+std::unique_ptr<ViewerDisplay> Open(const ViewerOptions& options, const DisplayOpener& open) {
+  std::string error;
+  std::unique_ptr<ViewerDisplay> display = open(options.terminal, error);
+  if (!display) {
+    std::fprintf(stderr, "battle-sim: %s: %s\n",
+                 options.terminal ? "cannot play in the terminal" : "cannot open the game window",
+                 error.c_str());
+  }
+  return display;
+}
+
+int Watch(const ViewerOptions& options, const DisplayOpener& open) {
+  std::size_t numbers_in_file = 0;
+  auto random = sim::OpenChosenRandom(options.random_file, options.seed, numbers_in_file);
+  if (!random) return sim::kBadUsageStatus;
+  const ViewerFilm film = ViewerFilm::Record(std::move(random), options.max_pauses);
+  const auto display = Open(options, open);
+  if (!display) return 1;
+  RunViewer(film, *display, ViewerStart{});
+  const int status = display->ExitStatus();
+  if (film.Play().ran_out) {
+    std::fprintf(stderr,
+                 "battle-sim: %s: the game asked for more than its %zu random numbers; it is "
+                 "shown up to there\n",
+                 options.random_file->c_str(), numbers_in_file);
+  }
+  return status;
+}
+
+// The latest chapter at least kLeadFrames before the moment, else a little
+// before it.
+std::int64_t ChannelStart(const ViewerFilm& film, std::int64_t moment) {
+  std::int64_t start = std::max<std::int64_t>(1, moment - 3 * kLeadFrames);
+  for (const Chapter& chapter : film.Play().chapters) {
+    if (chapter.frame <= moment - kLeadFrames) start = chapter.frame;
+  }
+  return start;
+}
+
+int Channel(const ViewerOptions& options, const DisplayOpener& open) {
+  const auto notable =
+      FindNotableGames(options.games, options.seed, options.jobs, options.max_pauses);
+  const auto display = Open(options, open);
+  if (!display) return 1;
+  for (std::size_t next = 0;; next = (next + 1) % notable.size()) {
+    const NotableGame& game = notable[next];
+    const ViewerFilm film =
+        ViewerFilm::Record(std::make_unique<SeededRandom>(game.seed), options.max_pauses);
+    ViewerStart start;
+    start.frame = ChannelStart(film, game.moment);
+    start.until = game.moment + kFramesAfterMoment;
+    start.label = NotableKindText(game.kind) + ", seed " + std::to_string(game.seed);
+    if (RunViewer(film, *display, start) == ViewerEnd::kQuit) break;
+  }
+  return display->ExitStatus();
+}
+
+}  // namespace
+
+int RunViewerCommand(const ViewerOptions& options, const DisplayOpener& open_display) {
+  switch (options.mode) {
+    case ViewerOptions::Mode::kWatch:
+      return Watch(options, open_display);
+    case ViewerOptions::Mode::kNotable: {
+      const auto notable =
+          FindNotableGames(options.games, options.seed, options.jobs, options.max_pauses);
+      std::fputs(NotableTable(notable, options.games, options.seed).c_str(), stdout);
+      if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "battle-sim: cannot write the table to stdout\n");
+        return 1;
+      }
+      return 0;
+    }
+    case ViewerOptions::Mode::kChannel:
+      return Channel(options, open_display);
+  }
+  return 0;
+}
+
+}  // namespace battle::watch

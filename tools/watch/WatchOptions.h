@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/ViewerDisplay.h"
+#include "tools/SimOptions.h"
+
+namespace battle::watch {
+
+// battle-sim --watch (--seed S | --random-file F) [--terminal] [--max-pauses N]
+// battle-sim --notable N [--seed S] [--jobs J] [--max-pauses N]
+// battle-sim --channel [--notable N] [--seed S] [--jobs J] [--terminal] [--max-pauses N]
+struct ViewerOptions {
+  enum class Mode { kWatch, kNotable, kChannel };
+  Mode mode = Mode::kWatch;
+  std::optional<std::string> random_file;
+  std::uint64_t seed = 0;
+  bool terminal = false;
+  std::int64_t max_pauses = 100'000;
+  std::int64_t games = 1000;
+  int jobs = 1;
+};
+
+inline constexpr std::int64_t kMostViewerPauses = 10'000'000;
+
+// True when the command line asks for the viewer or the notable games.
+bool WantsViewer(int argc, const char* const* argv);
+
+std::variant<ViewerOptions, sim::CommandLineExit> ParseViewerCommandLine(int argc,
+                                                                         const char* const* argv,
+                                                                         int default_jobs);
+
+// Opens the window (terminal false) or the terminal; nullptr with the reason
+// in error when it cannot.
+using DisplayOpener =
+    std::function<std::unique_ptr<ViewerDisplay>(bool terminal, std::string& error)>;
+
+// Runs what the options ask; returns the exit status.
+int RunViewerCommand(const ViewerOptions& options, const DisplayOpener& open_display);
+
+}  // namespace battle::watch
