@@ -76,7 +76,11 @@ std::vector<NotableGame> FindNotableGames(std::int64_t games, std::uint64_t base
       offer({Kind::kLongest, game.seed, index, game.frames, game.frames}, more);
       offer({Kind::kShortest, game.seed, index, game.frames, game.frames}, less);
     }
-    offer({Kind::kHighestLevel, game.seed, index, game.level_frame, game.final_level}, more);
+    // A game that can no longer lose would climb for ever: only games that
+    // ended compete for the highest level.
+    if (game.ended) {
+      offer({Kind::kHighestLevel, game.seed, index, game.level_frame, game.final_level}, more);
+    }
     if (game.defeats_below_final_level > 0) {
       offer({Kind::kMostEarlyDefeats, game.seed, index, game.last_early_defeat_frame,
              game.defeats_below_final_level},

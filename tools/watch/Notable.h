@@ -41,7 +41,8 @@ struct NotableGame {
 
 // Plays games 0 to games - 1 (seeds GameSeed(base_seed, i)) on jobs threads
 // and picks the notable ones; ties go to the lower game number, so the result
-// does not depend on jobs. Kinds no game qualifies for (no game beat the
+// does not depend on jobs. The longest, shortest and highest-levelled are
+// among the games that ended. Kinds no game qualifies for (no game beat the
 // Prime Evils, or none ended) are left out.
 std::vector<NotableGame> FindNotableGames(std::int64_t games, std::uint64_t base_seed, int jobs,
                                           std::int64_t max_frames);
