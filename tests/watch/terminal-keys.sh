@@ -1,0 +1,58 @@
+#!/bin/sh
+# The viewer in a terminal under tmux: after each key sequence of
+# key-sequences.txt the pane's top 30 rows are --trace frame N exactly (text
+# and colours) and its row 31 names N; in a pane of exactly 30 rows the
+# status line is left out; q quits with status 0 and the terminal restored.
+#
+#   terminal-keys.sh BATTLE-SIM
+set -u
+script=terminal-keys
+sim=$1
+. "$(dirname "$0")/../terminal/tmux-session.sh"
+# The session's colour reader lives beside it.
+here=$(cd "$(dirname "$0")/../terminal" && pwd)
+
+write_frame() {
+  frame_of "$1" "$2" >"$3"
+}
+page_is() {
+  pane_frame >"$work/shown" && cmp -s "$work/shown" "$1"
+}
+status_line() {
+  pane_text | sed -n 31p
+}
+press() {
+  for key in "$@"; do
+    case $key in
+      space) key=Space ;;
+      Prior) key=PPage ;;
+      Next) key=NPage ;;
+      Return) key=Enter ;;
+      BackSpace) key=BSpace ;;
+      plus) key=+ ;;
+      minus) key=- ;;
+    esac
+    tm send-keys "$key"
+  done
+}
+. "$(dirname "$0")/watch-session.sh"
+
+start_pane 80 31 tmux-256color "$sim" --watch --terminal --seed "$seed"
+play_key_table
+tm send-keys q
+wait_for_status 5
+[ "$status" = 0 ] || fail "q ended the viewer with status $status"
+check_restored
+tm kill-server
+
+# Exactly 30 rows: the page alone, nothing of the viewer's own.
+start_pane 80 30 tmux-256color "$sim" --watch --terminal --seed "$seed"
+tm send-keys Space
+sleep 1
+tm send-keys Home
+wait_for_frame "$(frame_file 1)" 10
+pane_text | grep -q "of $last" && fail "the status line shows in a pane of 30 rows"
+tm send-keys q
+wait_for_status 5
+[ "$status" = 0 ] || fail "q ended the viewer with status $status"
+echo "$script: ok"
