@@ -138,13 +138,13 @@ std::string ViewerModel::ChapterText() const {
   return text;
 }
 
-std::string ViewerModel::StatusLine() const {
+std::string ViewerModel::StatusLine(const std::string& label) const {
   std::string line = "frame " + std::to_string(frame_) + " of " + std::to_string(total_) + "  " +
                      SpeedText() + "  " + (paused_ ? "paused" : "playing");
   if (typed_) {
     line += "  go to frame: " + *typed_ + "_";
   } else {
-    const std::string chapter = ChapterText();
+    const std::string chapter = label.empty() ? ChapterText() : label;
     if (!chapter.empty()) line += "  " + chapter;
   }
   if (line.size() > kStatusWidth) line.resize(kStatusWidth);

@@ -43,8 +43,9 @@ class ViewerModel {
   // title ("" before the first).
   std::string ChapterText() const;
   // "frame 12 of 1402  1x  playing  Level 3", at most 80 characters; while a
-  // frame number is typed, the number so far.
-  std::string StatusLine() const;
+  // frame number is typed, the number so far. A label given (a channel's
+  // "seed 123 longest") stands in place of the chapter.
+  std::string StatusLine(const std::string& label = "") const;
 
  private:
   std::int64_t FrameMicros() const;

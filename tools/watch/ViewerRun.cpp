@@ -26,8 +26,7 @@ ViewerEnd RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Viewer
   std::string shown_status;
   bool reached = false;
   for (;;) {
-    std::string status = model.StatusLine();
-    if (!start.label.empty()) status = (status + "  " + start.label).substr(0, 80);
+    const std::string status = model.StatusLine(start.label);
     if (model.Frame() != shown_frame || status != shown_status) {
       display.Show(film.PageAt(model.Frame()), status);
       shown_frame = model.Frame();

@@ -16,7 +16,7 @@ struct ViewerStart {
   std::int64_t frame = 1;
   // Return kReached once playing reaches this frame (or the last).
   std::optional<std::int64_t> until;
-  // Put at the end of the status line, such as what makes the game notable.
+  // Shown in the status line in place of the chapter: which game this is.
   std::string label;
 };
 

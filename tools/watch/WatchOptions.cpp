@@ -156,6 +156,23 @@ int Watch(const ViewerOptions& options, const DisplayOpener& open) {
   return status;
 }
 
+// What makes the game notable, short enough for the status line.
+std::string ChannelLabel(NotableGame::Kind kind) {
+  switch (kind) {
+    case NotableGame::Kind::kPrimeEvilsSoonest:
+      return "Prime Evils soonest";
+    case NotableGame::Kind::kLongest:
+      return "longest";
+    case NotableGame::Kind::kShortest:
+      return "shortest";
+    case NotableGame::Kind::kHighestLevel:
+      return "highest level";
+    case NotableGame::Kind::kMostEarlyDefeats:
+      return "most defeats";
+  }
+  return "";
+}
+
 // The latest chapter at least kLeadFrames before the moment, else a little
 // before it.
 std::int64_t ChannelStart(const ViewerFilm& film, std::int64_t moment) {
@@ -178,7 +195,7 @@ int Channel(const ViewerOptions& options, const DisplayOpener& open) {
     ViewerStart start;
     start.frame = ChannelStart(film, game.moment);
     start.until = game.moment + kFramesAfterMoment;
-    start.label = NotableKindText(game.kind) + ", seed " + std::to_string(game.seed);
+    start.label = "seed " + std::to_string(game.seed) + " " + ChannelLabel(game.kind);
     if (RunViewer(film, *display, start) == ViewerEnd::kQuit) break;
   }
   return display->ExitStatus();
