@@ -41,8 +41,9 @@ const ViewerFilm& LongFilm() {
 }
 
 void RecordWholeGame(benchmark::State& state) {
-  for (auto _ : state) {
-    const ViewerFilm film = ViewerFilm::Record(std::make_unique<battle::SeededRandom>(kSeed), kLong);
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    const ViewerFilm film =
+        ViewerFilm::Record(std::make_unique<battle::SeededRandom>(kSeed), kLong);
     benchmark::DoNotOptimize(film.Frames());
   }
   state.counters["frames"] = static_cast<double>(Film().Frames());
@@ -52,7 +53,7 @@ void RecordWholeGame(benchmark::State& state) {
 BENCHMARK(RecordWholeGame)->Name("Record/whole_game")->Unit(benchmark::kMillisecond);
 
 void Record100k(benchmark::State& state) {
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     const ViewerFilm film =
         ViewerFilm::Record(std::make_unique<battle::SeededRandom>(kEndless), kLong);
     benchmark::DoNotOptimize(film.Frames());
@@ -64,17 +65,23 @@ void Record100k(benchmark::State& state) {
 BENCHMARK(Record100k)->Name("Record/100000_frames")->Unit(benchmark::kMillisecond);
 
 void SeekBackFrom1000(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Film().PageAt(999));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    benchmark::DoNotOptimize(Film().PageAt(999));
+  }
 }
 BENCHMARK(SeekBackFrom1000)->Name("Seek/back_from_1000")->Unit(benchmark::kMicrosecond);
 
 void SeekLast(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Film().PageAt(Film().Frames()));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    benchmark::DoNotOptimize(Film().PageAt(Film().Frames()));
+  }
 }
 BENCHMARK(SeekLast)->Name("Seek/last_frame")->Unit(benchmark::kMicrosecond);
 
 void SeekLong(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(LongFilm().PageAt(kLong));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    benchmark::DoNotOptimize(LongFilm().PageAt(kLong));
+  }
 }
 BENCHMARK(SeekLong)->Name("Seek/frame_100000")->Unit(benchmark::kMicrosecond);
 
@@ -97,17 +104,23 @@ battle::TextGrid ReplayTo(std::uint64_t seed, std::int64_t frame) {
 }
 
 void ReplayBackFrom1000(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ReplayTo(kSeed, 999));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    benchmark::DoNotOptimize(ReplayTo(kSeed, 999));
+  }
 }
 BENCHMARK(ReplayBackFrom1000)->Name("ReplayTo/back_from_1000")->Unit(benchmark::kMicrosecond);
 
 void ReplayLast(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ReplayTo(kSeed, Film().Frames()));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    benchmark::DoNotOptimize(ReplayTo(kSeed, Film().Frames()));
+  }
 }
 BENCHMARK(ReplayLast)->Name("ReplayTo/last_frame")->Unit(benchmark::kMicrosecond);
 
 void ReplayLong(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ReplayTo(kEndless, kLong));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    benchmark::DoNotOptimize(ReplayTo(kEndless, kLong));
+  }
 }
 BENCHMARK(ReplayLong)->Name("ReplayTo/frame_100000")->Unit(benchmark::kMillisecond);
 
@@ -115,7 +128,7 @@ void RasterisePage(benchmark::State& state) {
   const battle::Page page = Film().PageAt(1000);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(battle::kScreenWidth) *
                                     battle::kScreenHeight);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     battle::RasterisePage(
         page, std::span<std::uint32_t, battle::kScreenWidth * battle::kScreenHeight>(pixels));
     benchmark::DoNotOptimize(pixels.data());

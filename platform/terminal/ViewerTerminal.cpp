@@ -140,7 +140,8 @@ void ViewerTerminal::Draw() {
     for (int row = 0; row < TextGrid::kRows; ++row) {
       move(row, 0);
       for (int column = 0; column < TextGrid::kColumns; ++column) {
-        const TextGrid::Cell& cell = page_[static_cast<std::size_t>(row * TextGrid::kColumns + column)];
+        const TextGrid::Cell& cell =
+            page_[static_cast<std::size_t>(row * TextGrid::kColumns + column)];
         const auto character = static_cast<unsigned char>(cell.character);
         const chtype glyph = (character >= ' ' && character <= '~') ? character : '?';
         addch(glyph | static_cast<chtype>(cell_attributes_[cell.color & 0x0F]));

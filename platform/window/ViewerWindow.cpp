@@ -59,7 +59,8 @@ std::optional<ViewerInput> KeyOf(const SDL_Keysym& key) {
     return ViewerInput{ViewerKey::kDigit, static_cast<int>(key.sym - SDLK_0)};
   }
   if (key.sym >= SDLK_KP_1 && key.sym <= SDLK_KP_0) {
-    return ViewerInput{ViewerKey::kDigit, key.sym == SDLK_KP_0 ? 0 : static_cast<int>(key.sym - SDLK_KP_1) + 1};
+    return ViewerInput{ViewerKey::kDigit,
+                       key.sym == SDLK_KP_0 ? 0 : static_cast<int>(key.sym - SDLK_KP_1) + 1};
   }
   // Shift alone, the lock keys and the like are no key for the viewer.
   return std::nullopt;
@@ -87,8 +88,8 @@ std::unique_ptr<ViewerWindow> ViewerWindow::Open(std::string& error) {
   }
   viewer->sdl_started_ = true;
   viewer->window_ =
-      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                       kScreenWidth, kWindowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
+                       kWindowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (viewer->window_ == nullptr) return fail();
   SDL_SetWindowMinimumSize(viewer->window_, kScreenWidth, kWindowHeight);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

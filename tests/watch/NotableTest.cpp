@@ -19,7 +19,8 @@ TEST(Notable, TheTableIsTheSameForAnyJobs) {
   ASSERT_EQ(one.exit_status, 0) << one.err;
   EXPECT_NE(one.out.find("Notable games of 300 (seed 5)"), std::string::npos) << one.out;
   for (const char* jobs : {"2", "7", "64"}) {
-    const sim::test::SimRun many = RunBattleSim({"--notable", "300", "--seed", "5", "--jobs", jobs});
+    const sim::test::SimRun many =
+        RunBattleSim({"--notable", "300", "--seed", "5", "--jobs", jobs});
     ASSERT_EQ(many.exit_status, 0) << many.err;
     EXPECT_EQ(many.out, one.out) << "--jobs " << jobs;
   }
@@ -31,8 +32,7 @@ TEST(Notable, EachGameReplayedShowsItsMoment) {
   for (const NotableGame& game : notable) {
     SCOPED_TRACE(NotableKindText(game.kind) + ", seed " + std::to_string(game.seed));
     EXPECT_EQ(game.seed, sim::GameSeed(0, static_cast<std::uint64_t>(game.index)));
-    const ViewerFilm film =
-        ViewerFilm::Record(std::make_unique<SeededRandom>(game.seed), 100'000);
+    const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(game.seed), 100'000);
     const auto& chapters = film.Play().chapters;
     const auto at_moment = [&](Kind kind) {
       return std::count_if(chapters.begin(), chapters.end(), [&](const Chapter& c) {
@@ -66,7 +66,8 @@ TEST(Notable, EachGameReplayedShowsItsMoment) {
   }
   // No other game beats the ones named.
   for (std::int64_t i = 0; i < 400; ++i) {
-    const GameSummary summary = SummariseGame(sim::GameSeed(0, static_cast<std::uint64_t>(i)), 100'000);
+    const GameSummary summary =
+        SummariseGame(sim::GameSeed(0, static_cast<std::uint64_t>(i)), 100'000);
     for (const NotableGame& game : notable) {
       switch (game.kind) {
         case NotableGame::Kind::kHighestLevel:

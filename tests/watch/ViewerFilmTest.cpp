@@ -76,8 +76,9 @@ TEST(ViewerFilm, ChaptersAgreeWithTheGamesOwnRecord) {
     const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(seed), 100'000);
     const GamePlay& play = film.Play();
     SCOPED_TRACE("seed " + std::to_string(seed));
-    ASSERT_TRUE(std::is_sorted(play.chapters.begin(), play.chapters.end(),
-                               [](const Chapter& a, const Chapter& b) { return a.frame < b.frame; }));
+    ASSERT_TRUE(
+        std::is_sorted(play.chapters.begin(), play.chapters.end(),
+                       [](const Chapter& a, const Chapter& b) { return a.frame < b.frame; }));
     int bosses = 0;
     int defeats_below_40 = 0;
     int level = 1;
@@ -97,7 +98,8 @@ TEST(ViewerFilm, ChaptersAgreeWithTheGamesOwnRecord) {
           break;
         case Kind::kDefeat:
           if (chapter.level < 40) ++defeats_below_40;
-          EXPECT_NE(page.find("You died, you lose!"), std::string::npos) << "frame " << chapter.frame;
+          EXPECT_NE(page.find("You died, you lose!"), std::string::npos)
+              << "frame " << chapter.frame;
           break;
         case Kind::kPrimeEvilsBeaten:
           EXPECT_TRUE(record.beaten[GameState::kBosses - 1]);

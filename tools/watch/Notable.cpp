@@ -131,15 +131,15 @@ std::string ValueText(const NotableGame& game) {
 
 std::string NotableTable(const std::vector<NotableGame>& notable, std::int64_t games,
                          std::uint64_t base_seed) {
-  std::string table = "Notable games of " + std::to_string(games) + " (seed " +
-                      std::to_string(base_seed) + "):\n";
+  std::string table =
+      "Notable games of " + std::to_string(games) + " (seed " + std::to_string(base_seed) + "):\n";
   char line[200];
   std::snprintf(line, sizeof line, "%-28s %-20s %8s  %s\n", "what", "seed", "frame", "figure");
   table += line;
   for (const NotableGame& game : notable) {
-    std::snprintf(line, sizeof line, "%-28s %-20llu %8lld  %s\n", NotableKindText(game.kind).c_str(),
-                  static_cast<unsigned long long>(game.seed), static_cast<long long>(game.moment),
-                  ValueText(game).c_str());
+    std::snprintf(line, sizeof line, "%-28s %-20llu %8lld  %s\n",
+                  NotableKindText(game.kind).c_str(), static_cast<unsigned long long>(game.seed),
+                  static_cast<long long>(game.moment), ValueText(game).c_str());
     table += line;
   }
   if (notable.empty()) table += "(none)\n";

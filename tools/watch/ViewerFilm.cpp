@@ -17,7 +17,8 @@ Page PageOf(const TextGrid& grid) {
   Page page;
   std::size_t index = 0;
   for (int row = 1; row <= TextGrid::kRows; ++row) {
-    for (int column = 1; column <= TextGrid::kColumns; ++column) page[index++] = grid.At(row, column);
+    for (int column = 1; column <= TextGrid::kColumns; ++column)
+      page[index++] = grid.At(row, column);
   }
   return page;
 }
@@ -83,7 +84,8 @@ GamePlay PlayGame(std::unique_ptr<RandomSource> random, const PlayLimits& limits
         }
       }
       if (battle_boss != 0) {
-        play.chapters.push_back({Chapter::Kind::kBossAppears, play.frames, level_now(), battle_boss});
+        play.chapters.push_back(
+            {Chapter::Kind::kBossAppears, play.frames, level_now(), battle_boss});
       }
     }
     if (level_now() > level_seen) {

@@ -6,9 +6,8 @@ namespace battle::watch {
 namespace {
 
 // Microseconds one frame lasts at each speed: 4 s down to 1/64 s.
-constexpr std::int64_t kFrameMicros[ViewerModel::kSpeeds] = {4'000'000, 2'000'000, 1'000'000,
-                                                            500'000,   250'000,   125'000,
-                                                            62'500,    31'250,    15'625};
+constexpr std::int64_t kFrameMicros[ViewerModel::kSpeeds] = {
+    4'000'000, 2'000'000, 1'000'000, 500'000, 250'000, 125'000, 62'500, 31'250, 15'625};
 constexpr const char* kSpeedTexts[ViewerModel::kSpeeds] = {"1/4x", "1/2x", "1x",  "2x", "4x",
                                                            "8x",   "16x",  "32x", "64x"};
 // More digits than any frame number has.

@@ -43,8 +43,8 @@ std::variant<std::uint64_t, CommandLineExit> Number(const std::string& option,
                                                     const std::string& text, std::uint64_t lowest,
                                                     std::uint64_t highest) {
   if (const auto value = sim::ParseWholeNumber(text, lowest, highest)) return *value;
-  return Refuse(option + ": \"" + text + "\" is not a whole number from " +
-                std::to_string(lowest) + " to " + std::to_string(highest));
+  return Refuse(option + ": \"" + text + "\" is not a whole number from " + std::to_string(lowest) +
+                " to " + std::to_string(highest));
 }
 
 }  // namespace
@@ -92,7 +92,8 @@ std::variant<ViewerOptions, CommandLineExit> ParseViewerCommandLine(int argc,
   }
   if (raw.watch) {
     options.mode = ViewerOptions::Mode::kWatch;
-    if (has_file == has_seed) return Refuse("--watch needs exactly one of --random-file FILE and --seed S");
+    if (has_file == has_seed)
+      return Refuse("--watch needs exactly one of --random-file FILE and --seed S");
     if (has_jobs) return Refuse("--jobs does not belong to --watch");
     if (has_file) options.random_file = raw.random_file;
   } else {
