@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/BossTable.h"
+#include "screen/OpponentNames.h"
 
 namespace battle::sim {
 namespace {
@@ -53,7 +54,7 @@ BalanceSummary Summarise(const std::vector<GameRecord>& records, std::uint64_t s
   const double games = records.empty() ? 1.0 : static_cast<double>(records.size());
   for (std::size_t boss = 0; boss < summary.bosses.size(); ++boss) {
     summary.bosses[boss] =
-        BossShares{kBossTable[boss].name, static_cast<double>(fought[boss]) / games,
+        BossShares{OpponentName(kBossTable[boss].boss), static_cast<double>(fought[boss]) / games,
                    static_cast<double>(beaten[boss]) / games};
   }
   summary.defeats_below_final_level_per_game = static_cast<double>(defeats) / games;
