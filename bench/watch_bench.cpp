@@ -18,6 +18,7 @@
 #include "game/StartUp.h"
 #include "platform/GridRaster.h"
 #include "platform/HeadlessPlatform.h"
+#include "screen/BattleScreen.h"
 #include "tools/watch/ViewerFilm.h"
 
 namespace {
@@ -97,9 +98,10 @@ battle::TextGrid ReplayTo(std::uint64_t seed, std::int64_t frame) {
       platform.Stop();
     }
   });
+  battle::BattleScreen screen(platform);
   battle::GameState game;
   battle::StartUp(game, platform);
-  battle::RunBattleCycle(game, platform);
+  battle::RunBattleCycle(game, platform, screen);
   return shown;
 }
 

@@ -8,9 +8,10 @@
 #include <random>
 
 #include "game/BattleCycle.h"
-#include "game/BossTable.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
+#include "screen/BattleScreen.h"
+#include "screen/OpponentNames.h"
 #include "tools/GameRecord.h"
 #include "tools/watch/ViewerFilm.h"
 
@@ -33,9 +34,10 @@ std::vector<Page> FramesOf(std::uint64_t seed, std::int64_t most) {
     frames.push_back(page);
     if (static_cast<std::int64_t>(frames.size()) >= most) platform.Stop();
   });
+  BattleScreen screen(platform);
   GameState game;
   StartUp(game, platform);
-  RunBattleCycle(game, platform);
+  RunBattleCycle(game, platform, screen);
   return frames;
 }
 
@@ -88,7 +90,7 @@ TEST(ViewerFilm, ChaptersAgreeWithTheGamesOwnRecord) {
         case Kind::kBossAppears:
           ++bosses;
           EXPECT_TRUE(record.fought[static_cast<std::size_t>(chapter.boss_row - 1)]);
-          EXPECT_NE(page.find(kBossTable[static_cast<std::size_t>(chapter.boss_row - 1)].name),
+          EXPECT_NE(page.find(OpponentName(static_cast<Opponent>(chapter.boss_row))),
                     std::string::npos)
               << "frame " << chapter.frame;
           break;

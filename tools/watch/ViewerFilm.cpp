@@ -6,12 +6,15 @@
 #include "game/Outcome.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
+#include "screen/BattleScreen.h"
+#include "screen/NoScreen.h"
+#include "screen/OpponentNames.h"
 #include "tools/GameRecord.h"
 
 namespace battle::watch {
 namespace {
 
-constexpr int kPrimeEvilsRow = GameState::kBosses;
+constexpr int kPrimeEvilsRow = static_cast<int>(BossRowOf(Opponent::kPrimeEvils));
 
 Page PageOf(const TextGrid& grid) {
   Page page;
@@ -40,8 +43,7 @@ void ApplyChange(std::uint32_t change, Page& page) {
 std::string ChapterTitle(const Chapter& chapter, bool game_ended) {
   switch (chapter.kind) {
     case Chapter::Kind::kBossAppears:
-      return std::string(kBossTable[static_cast<std::size_t>(chapter.boss_row - 1)].name) +
-             " appears";
+      return std::string(OpponentName(static_cast<Opponent>(chapter.boss_row))) + " appears";
     case Chapter::Kind::kLevelUp:
       return "Level " + std::to_string(chapter.level);
     case Chapter::Kind::kDefeat:
@@ -58,10 +60,14 @@ GamePlay PlayGame(std::unique_ptr<RandomSource> random, const PlayLimits& limits
                   const std::function<void(const TextGrid&)>& on_frame) {
   GamePlay play;
   HeadlessPlatform platform(std::move(random));
+  // Only a film needs the pictures; the game decides the same without them.
+  BattleScreen screen(platform);
+  NoScreen no_screen;
+  BattleView& view =
+      on_frame ? static_cast<BattleView&>(screen) : static_cast<BattleView&>(no_screen);
   GameState game;
   bool stopped = false;
   bool battle_starting = false;
-  std::array<float, GameState::kBosses + 1> met_before{};
   int battle_boss = 0;
   int level_seen = 1;
   const auto level_now = [&game] { return static_cast<int>(PartyLevel(game)); };
@@ -70,19 +76,9 @@ GamePlay PlayGame(std::unique_ptr<RandomSource> random, const PlayLimits& limits
     ++play.frames;
     if (on_frame) on_frame(platform.Grid());
     if (battle_starting) {
-      // The first frame of a battle shows its opponent: the highest boss
-      // marked as met for this battle, if it is a boss fight.
+      // The first frame of a battle shows its opponent.
       battle_starting = false;
-      battle_boss = 0;
-      if (game.BossFight == 1) {
-        for (int row = GameState::kBosses; row >= 1; --row) {
-          const auto r = static_cast<std::size_t>(row);
-          if (game.BossMet[r] == 1 && met_before[r] == 0) {
-            battle_boss = row;
-            break;
-          }
-        }
-      }
+      battle_boss = game.BossFight == 1 ? static_cast<int>(BossRowOf(game.EnemyName)) : 0;
       if (battle_boss != 0) {
         play.chapters.push_back(
             {Chapter::Kind::kBossAppears, play.frames, level_now(), battle_boss});
@@ -101,10 +97,9 @@ GamePlay PlayGame(std::unique_ptr<RandomSource> random, const PlayLimits& limits
   StartUp(game, platform);
   level_seen = level_now();
   while (platform.IsRunning()) {
-    met_before = game.BossMet;
     battle_starting = true;
     const int level = level_now();
-    RunBattle(game, platform);
+    RunBattle(game, platform, view);
     // A battle cut short by the frame limit or a dry random file has no outcome.
     if (stopped || platform.RanOutOfRandomNumbers()) break;
     // The battle's last frame shows its outcome.
