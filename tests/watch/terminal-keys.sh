@@ -2,7 +2,8 @@
 # The viewer in a terminal under tmux: after each key sequence of
 # key-sequences.txt the pane's top 30 rows are --trace frame N exactly (text
 # and colours) and its row 31 names N; in a pane of exactly 30 rows the
-# status line is left out; q quits with status 0 and the terminal restored.
+# status line is left out; q quits with status 0 and Ctrl-C with 130, the
+# terminal restored each time.
 #
 #   terminal-keys.sh BATTLE-SIM
 set -u
@@ -52,7 +53,9 @@ sleep 1
 tm send-keys Home
 wait_for_frame "$(frame_file 1)" 10
 pane_text | grep -q "of $last" && fail "the status line shows in a pane of 30 rows"
-tm send-keys q
+# Ctrl-C ends it as it ends the game: status 130, the terminal put back.
+tm send-keys C-c
 wait_for_status 5
-[ "$status" = 0 ] || fail "q ended the viewer with status $status"
+[ "$status" = 130 ] || fail "Ctrl-C ended the viewer with status $status"
+check_restored
 echo "$script: ok"

@@ -26,7 +26,8 @@ struct ViewerOptions {
   int jobs = 1;
 };
 
-inline constexpr std::int64_t kMostViewerPauses = 10'000'000;
+// About 200 MB of film and a few seconds of recording at most.
+inline constexpr std::int64_t kMostViewerPauses = 1'000'000;
 
 // True when the command line asks for the viewer or the notable games.
 bool WantsViewer(int argc, const char* const* argv);
