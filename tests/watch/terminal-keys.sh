@@ -58,4 +58,20 @@ tm send-keys C-c
 wait_for_status 5
 [ "$status" = 130 ] || fail "Ctrl-C ended the viewer with status $status"
 check_restored
+tm kill-server
+
+# A random file's game: the same frames as its trace, up to where the file
+# runs dry, which is said once the viewer has let go of the terminal.
+file=$(cd "$(dirname "$0")/../sim/fixtures" && pwd)/two_battles.random
+"$sim" --trace --random-file "$file" >"$work/file-trace" 2>/dev/null
+frames=$(grep -c '^frame ' "$work/file-trace")
+start_pane 80 31 tmux-256color "$sim" --watch --terminal --random-file "$file"
+tm send-keys End
+frame_of "$work/file-trace" "$frames" >"$work/file-last"
+wait_for_frame "$work/file-last" 10
+wait_for_text "^frame $frames of $frames  1x  paused" 5
+tm send-keys q
+wait_for_status 5
+[ "$status" = 0 ] || fail "q ended the viewer of a random file with status $status"
+wait_for_text "more than its 14 random numbers" 5
 echo "$script: ok"

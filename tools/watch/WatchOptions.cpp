@@ -144,10 +144,14 @@ int Watch(const ViewerOptions& options, const DisplayOpener& open) {
   auto random = sim::OpenChosenRandom(options.random_file, options.seed, numbers_in_file);
   if (!random) return sim::kBadUsageStatus;
   const ViewerFilm film = ViewerFilm::Record(std::move(random), options.max_pauses);
-  const auto display = Open(options, open);
-  if (!display) return 1;
-  RunViewer(film, *display, ViewerStart{});
-  const int status = display->ExitStatus();
+  int status = 0;
+  {
+    const auto display = Open(options, open);
+    if (!display) return 1;
+    RunViewer(film, *display, ViewerStart{});
+    status = display->ExitStatus();
+  }
+  // Once the terminal is put back, so that the line stays in sight.
   if (film.Play().ran_out) {
     std::fprintf(stderr,
                  "battle-sim: %s: the game asked for more than its %zu random numbers; it is "
