@@ -146,6 +146,19 @@ std::optional<ViewerInput> ViewerWindow::InputOf(const SDL_Event& event) {
     case SDL_QUIT:
       return ViewerInput{ViewerKey::kQuit};
     case SDL_KEYDOWN:
+      // F11 and Alt+Enter switch between the window and the whole screen, as
+      // in the game.
+      if (event.key.keysym.sym == SDLK_F11 ||
+          ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+           (event.key.keysym.mod & KMOD_ALT) != 0)) {
+        if (event.key.repeat == 0) {
+          const bool fullscreen =
+              (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          Present();
+        }
+        return std::nullopt;
+      }
       return KeyOf(event.key.keysym);
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return ViewerInput{ViewerKey::kQuit};
