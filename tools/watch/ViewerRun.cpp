@@ -9,6 +9,8 @@
 namespace battle::watch {
 namespace {
 
+constexpr int kHoldMs = 3000;
+
 std::int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -32,7 +34,13 @@ ViewerEnd RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Viewer
       shown_frame = model.Frame();
       shown_status = status;
     }
-    if (reached) return ViewerEnd::kReached;
+    if (reached) {
+      // The last frame stays a moment before the next game: it may be the
+      // moment itself (the end of the longest game).
+      const auto input = display.WaitForInput(kHoldMs);
+      if (input && input->key == ViewerKey::kQuit) return ViewerEnd::kQuit;
+      return ViewerEnd::kReached;
+    }
     int timeout_ms = -1;
     if (const auto due = model.NextFrameDue()) {
       const std::int64_t left = *due - NowMicros();
