@@ -1,5 +1,7 @@
 #include "tools/watch/ViewerFilm.h"
 
+#include <cstring>
+
 #include "game/BattleCycle.h"
 #include "game/BossTable.h"
 #include "game/GameState.h"
@@ -13,6 +15,9 @@
 
 namespace battle::watch {
 namespace {
+
+// Rows of cells are compared as bytes: a cell is its two bytes, no padding.
+static_assert(sizeof(TextGrid::Cell) == 2);
 
 constexpr int kPrimeEvilsRow = static_cast<int>(BossRowOf(Opponent::kPrimeEvils));
 
@@ -138,9 +143,15 @@ void ViewerFilm::Add(const TextGrid& grid) {
   if (index % kKeyframeEvery == 0) {
     keyframes_.push_back(page);
   } else {
-    for (std::size_t cell = 0; cell < page.size(); ++cell) {
-      if (page[cell].character != last_[cell].character || page[cell].color != last_[cell].color) {
-        changes_.push_back(PackChange(cell, page[cell]));
+    constexpr auto kRow = static_cast<std::size_t>(TextGrid::kColumns);
+    for (std::size_t start = 0; start < page.size(); start += kRow) {
+      // Most rows stay as they were: a whole row is compared at once.
+      if (std::memcmp(&page[start], &last_[start], kRow * sizeof(TextGrid::Cell)) == 0) continue;
+      for (std::size_t cell = start; cell < start + kRow; ++cell) {
+        if (page[cell].character != last_[cell].character ||
+            page[cell].color != last_[cell].color) {
+          changes_.push_back(PackChange(cell, page[cell]));
+        }
       }
     }
   }
