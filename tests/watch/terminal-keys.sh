@@ -2,8 +2,9 @@
 # The viewer in a terminal under tmux: after each key sequence of
 # key-sequences.txt the pane's top 30 rows are --trace frame N exactly (text
 # and colours) and its row 31 names N; in a pane of exactly 30 rows the
-# status line is left out; q quits with status 0 and Ctrl-C with 130, the
-# terminal restored each time.
+# status line is left out; a smaller pane asks for room; q quits with status
+# 0 and Ctrl-C with 130, the terminal restored each time; a random file's game
+# shows its traced frames and says afterwards that the file ran dry.
 #
 #   terminal-keys.sh BATTLE-SIM
 set -u
@@ -58,6 +59,14 @@ tm send-keys C-c
 wait_for_status 5
 [ "$status" = 130 ] || fail "Ctrl-C ended the viewer with status $status"
 check_restored
+tm kill-server
+
+# Smaller than the page: a line asks for more room, and the keys still work.
+start_pane 60 20 tmux-256color "$sim" --watch --terminal --seed "$seed"
+wait_for_text "^Please make the terminal at least 80 x 30" 10
+tm send-keys q
+wait_for_status 5
+[ "$status" = 0 ] || fail "q ended the viewer in a small pane with status $status"
 tm kill-server
 
 # A random file's game: the same frames as its trace, up to where the file
