@@ -25,7 +25,7 @@ fi
 rm -f /tmp/core-check.$$
 echo "core-check: $core needs no SDL or curses symbol"
 
-binaries=(build/tests/battle_tests build/tests/sim/sim_tests)
+binaries=(build/tests/battle_tests build/tests/sim/sim_tests build/tests/watch/watch_tests)
 for fuzzer in build-fuzz/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] && binaries+=("$fuzzer")
 done
