@@ -51,8 +51,15 @@ while read -r moment; do
     fail "round $round ($what, close seed $seed): status '$game_status', want 0: $(cat "$work/game.err")"
   [ "$took" -lt 1000 ] ||
     fail "round $round ($what, close seed $seed): ended $took ms after the close, want under 1000 ms"
-  [ ! -s "$work/game.err" ] ||
-    fail "round $round ($what): wrote to stderr: $(head -c 300 "$work/game.err")"
+  # battle tells how to replay its game; battle-sim says nothing.
+  if [ $((round % 2)) = 1 ]; then
+    grep -Eqx 'battle: this game was seed [0-9]+; replay it with: battle-sim --window --seed [0-9]+' "$work/game.err" &&
+      [ "$(wc -l <"$work/game.err")" = 1 ] ||
+      fail "round $round ($what): wrote to stderr: $(head -c 300 "$work/game.err")"
+  else
+    [ ! -s "$work/game.err" ] ||
+      fail "round $round ($what): wrote to stderr: $(head -c 300 "$work/game.err")"
+  fi
   [ "$took" -le "$slowest" ] || slowest=$took
 done <"$work/moments"
 [ "$round" = 50 ] || fail "only $round rounds ran"

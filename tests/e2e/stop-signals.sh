@@ -35,7 +35,10 @@ stop_with() {
   took=$(($(now_ms) - asked))
   [ "$game_status" = 0 ] || fail "SIG$1 $3: status '$game_status', want 0: $(cat "$work/game.err")"
   [ "$took" -lt 1000 ] || fail "SIG$1 $3: ended $took ms after the signal, want under 1000 ms"
-  [ ! -s "$work/game.err" ] || fail "SIG$1 $3: wrote to stderr: $(head -c 300 "$work/game.err")"
+  # Only the line that tells how to replay the game.
+  grep -Eqx 'battle: this game was seed [0-9]+; replay it with: battle-sim --window --seed [0-9]+' "$work/game.err" &&
+    [ "$(wc -l <"$work/game.err")" = 1 ] ||
+    fail "SIG$1 $3: wrote to stderr: $(head -c 300 "$work/game.err")"
   if xwininfo -id "$2" >/dev/null 2>&1; then fail "SIG$1 $3: the window is still there"; fi
   [ -z "$(xdotool search --name '^Untitled$' 2>/dev/null)" ] ||
     fail "SIG$1 $3: a window titled Untitled is still there"
