@@ -1,7 +1,7 @@
 #!/bin/sh
 # The game takes no arguments and ignores any given: started with options and
 # words it has never heard of, it opens its window titled "Untitled" at
-# 640 x 480 as usual, says nothing on stdout or stderr, and ends with status 0
+# 640 x 480 as usual, says nothing on stdout and only its replay line on stderr, ends with status 0
 # when the window is closed.
 #
 #   arguments-ignored.sh BATTLE SEND-WINDOW-CLOSE

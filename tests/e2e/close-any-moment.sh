@@ -1,6 +1,6 @@
 #!/bin/sh
 # Closing the window (WM_DELETE_WINDOW) at 50 random moments always ends the
-# program at once, within 1 s, with status 0 and nothing on stderr: 25 times
+# program at once, within 1 s, with status 0 and on stderr only battle's replay line: 25 times
 # the game itself (mostly during its pauses of 1 s) and 25 times a game that
 # never pauses (battle-sim --window --pause-ms 0, seed 9, which never ends),
 # so that the close arrives while a frame is being drawn. The moments are

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SIGINT, SIGTERM and SIGHUP end the game the way closing its window does: at
-# once (within 1 s), with status 0, nothing on stderr, and the window gone
+# once (within 1 s), with status 0, only the replay line on stderr, and the window gone
 # from the display. Each is sent to the game itself during its pauses, and
 # SIGHUP also to a game waiting at "Press any key to continue" (battle-sim
 # --window, seed 26, run to its end with --pause-ms 0).

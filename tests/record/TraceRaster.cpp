@@ -23,7 +23,8 @@ int HexValue(char digit) {
 
 int main() {
   using battle::TextGrid;
-  constexpr std::size_t kPixels = static_cast<std::size_t>(battle::kScreenWidth) * battle::kScreenHeight;
+  constexpr std::size_t kPixels =
+      static_cast<std::size_t>(battle::kScreenWidth) * battle::kScreenHeight;
   std::vector<std::uint32_t> pixels(kPixels);
   std::vector<unsigned char> rgb(kPixels * 3);
   std::string line;
@@ -44,8 +45,10 @@ int main() {
     TextGrid grid;
     for (int row = 1; row <= TextGrid::kRows; ++row) {
       for (int column = 1; column <= TextGrid::kColumns; ++column) {
-        const char character = rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-        const char colour = rows[static_cast<std::size_t>(TextGrid::kRows + row - 1)][static_cast<std::size_t>(column - 1)];
+        const char character =
+            rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+        const char colour = rows[static_cast<std::size_t>(TextGrid::kRows + row - 1)]
+                                [static_cast<std::size_t>(column - 1)];
         if (character == ' ') continue;
         if (row == TextGrid::kLastScrollRow && column == TextGrid::kColumns) {
           std::cerr << "trace-raster: cannot place a character at row 29, column 80\n";
