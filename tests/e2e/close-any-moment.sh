@@ -1,7 +1,7 @@
 #!/bin/sh
 # Closing the window (WM_DELETE_WINDOW) at 50 random moments always ends the
-# program at once, within 1 s, with status 0 and on stderr only battle's replay line: 25 times
-# the game itself (mostly during its pauses of 1 s) and 25 times a game that
+# program at once, within 1 s, with status 0 and on stderr at most battle's
+# replay line: 25 times the game itself (mostly during its pauses of 1 s) and 25 times a game that
 # never pauses (battle-sim --window --pause-ms 0, seed 9, which never ends),
 # so that the close arrives while a frame is being drawn. The moments are
 # drawn from a seed that the output names; CLOSE_SEED repeats a run.
