@@ -78,7 +78,8 @@ void GifWriter::Frame(const TextGrid& grid, const FrameFacts& facts) {
   int top = 0;
   int right = kScreenWidth - 1;
   int bottom = kScreenHeight - 1;
-  if (!first_) {
+  const bool whole_page = first_;
+  if (!whole_page) {
     left = kScreenWidth;
     top = kScreenHeight;
     right = -1;
@@ -101,24 +102,46 @@ void GifWriter::Frame(const TextGrid& grid, const FrameFacts& facts) {
   }
   first_ = false;
 
-  const int delay = Centiseconds(facts.time_ms + facts.duration_ms) - Centiseconds(facts.time_ms);
-  GraphicsControlBlock control{DISPOSE_DO_NOT, false, std::clamp(delay, 0, 65535),
-                               NO_TRANSPARENT_COLOR};
-  std::array<GifByteType, 4> extension{};
-  EGifGCBToExtension(&control, extension.data());
   const int width = right - left + 1;
   const int height = bottom - top + 1;
+  // Within the rectangle, pixels that did not change are written in a colour
+  // the changed ones do not use, declared transparent: they show the frame
+  // before, and their long runs pack well. (Without such a colour, as for the
+  // first frame, every pixel is written as it is.)
+  int transparent = NO_TRANSPARENT_COLOR;
+  rectangle_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  if (!whole_page) {
+    std::array<bool, 16> used{};
+    for (int y = top; y <= bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+      for (int x = left; x <= right; ++x) {
+        const std::size_t at = row + static_cast<std::size_t>(x);
+        if (current_[at] != shown_[at]) used[current_[at]] = true;
+      }
+    }
+    const auto unused = std::find(used.begin(), used.end(), false);
+    if (unused != used.end()) transparent = static_cast<int>(unused - used.begin());
+  }
+  auto* out = rectangle_.data();
+  for (int y = top; y <= bottom; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+    for (int x = left; x <= right; ++x) {
+      const std::size_t at = row + static_cast<std::size_t>(x);
+      *out++ = transparent != NO_TRANSPARENT_COLOR && current_[at] == shown_[at]
+                   ? static_cast<std::uint8_t>(transparent)
+                   : current_[at];
+    }
+  }
+
+  const int delay = Centiseconds(facts.time_ms + facts.duration_ms) - Centiseconds(facts.time_ms);
+  GraphicsControlBlock control{DISPOSE_DO_NOT, false, std::clamp(delay, 0, 65535), transparent};
+  std::array<GifByteType, 4> extension{};
+  EGifGCBToExtension(&control, extension.data());
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) == GIF_ERROR ||
-      EGifPutImageDesc(gif_, left, top, width, height, false, nullptr) == GIF_ERROR) {
+      EGifPutImageDesc(gif_, left, top, width, height, false, nullptr) == GIF_ERROR ||
+      EGifPutLine(gif_, rectangle_.data(), static_cast<int>(rectangle_.size())) == GIF_ERROR) {
     Fail(gif_->Error);
     return;
-  }
-  for (int y = top; y <= bottom; ++y) {
-    auto* line = current_.data() + static_cast<std::size_t>(y) * kScreenWidth + left;
-    if (EGifPutLine(gif_, line, width) == GIF_ERROR) {
-      Fail(gif_->Error);
-      return;
-    }
   }
   shown_.swap(current_);
 }
