@@ -213,7 +213,7 @@ struct BadOutput {
 
 TEST(RecordErrors, BadOutputGetsOneLineAndLeavesNoFile) {
   const ScratchDirectory scratch;
-  const std::string dir = scratch.Path();
+  const std::string& dir = scratch.Path();
   std::filesystem::create_directory(dir + "/folder");
   const std::vector<BadOutput> cases = {
       {"unknown extension", {"--record", dir + "/game.mp4", "--seed", "1"}, 2},

@@ -62,7 +62,9 @@ CastWriter::CastWriter(std::FILE* stream, const std::string& title) : stream_(st
       {"theme",
        {{"fg", Hex(kVgaPalette[7])}, {"bg", Hex(kVgaPalette[0])}, {"palette", ThemePalette()}}},
   };
-  const std::string line = header.dump() + "\n";
+  // A file name need not be UTF-8: its odd bytes become U+FFFD.
+  const std::string line =
+      header.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::fwrite(line.data(), 1, line.size(), stream_);
 }
 

@@ -26,7 +26,7 @@ bool IsBoss(const std::string& name) {
                      [&](const BossRow& boss) { return boss.name == name; });
 }
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
   const auto start = text.find_first_not_of(' ');
   return start == std::string::npos ? std::string() : text.substr(start);
 }

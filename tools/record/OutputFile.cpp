@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 namespace battle::record {
 namespace {
@@ -60,15 +60,14 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
   const auto slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string pattern = folder + "." + name + ".XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int descriptor = mkstemp(buffer.data());
+  // mkstemp fills in the X's.
+  std::string temporary = folder + "." + name + ".XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) {
     error = "cannot create a file beside it: " + Reason();
     return nullptr;
   }
-  file->temporary_ = buffer.data();
+  file->temporary_ = std::move(temporary);
   file->path_ = path;
   WatchSignals(file->temporary_);
   // The permissions a new file would get, not mkstemp's private ones.

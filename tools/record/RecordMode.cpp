@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "tools/ChosenRandom.h"
@@ -32,10 +33,8 @@ std::unique_ptr<record::FrameSink> SinkFor(const RecordOptions& options, std::FI
 }
 
 bool IsFolder(const std::string& path) {
-  std::FILE* probe = std::fopen((path + "/.").c_str(), "r");
-  if (probe == nullptr) return false;
-  std::fclose(probe);
-  return true;
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
 }
 
 }  // namespace
@@ -73,6 +72,14 @@ int RunRecord(const RecordOptions& options) {
       std::move(random), {options.from, options.to, options.pause_ms}, *sink, progress);
   if (show_progress) std::fputs("\r\x1b[K", stderr);
 
+  if (result.frames_recorded == 0 && result.ran_out_of_random_numbers) {
+    std::fprintf(stderr,
+                 "battle-sim: %s: the game asked for more than its %zu random numbers before "
+                 "frame %lld; nothing was recorded\n",
+                 options.random_file->c_str(), numbers_in_file,
+                 static_cast<long long>(options.from));
+    return kBadUsageStatus;
+  }
   if (result.frames_recorded == 0) {
     std::fprintf(stderr, "battle-sim: the game ended at frame %lld, before --from %lld\n",
                  static_cast<long long>(result.frames_played),
