@@ -152,6 +152,24 @@ TEST(CastRecording, ClipStartsAtZeroAndPauseSetsThePace) {
   EXPECT_EQ(markers, (std::vector<std::string>{"Sorceress Yolva", "End of recording"}));
 }
 
+// Seed 9 beats the Prime Evils at frame 1534 and then never ends.
+TEST(CastRecording, AGameThatNeverEndsStopsAtTheBoundOrAtTo) {
+  for (const auto& [arguments, frames] : std::vector<std::pair<std::vector<std::string>, int>>{
+           {{}, 100'000}, {{"--to", "100050"}, 100'050}}) {
+    std::vector<std::string> command = {"--record", "-", "--format", "cast", "--seed", "9"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const SimRun run = RunBattleSim(command);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::vector<std::string> lines = SplitLines(run.out);
+    const auto outputs = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find(",\"o\",") != std::string::npos;
+    });
+    EXPECT_EQ(outputs, frames);
+    EXPECT_EQ(lines.back(), "[" + std::to_string(frames - 1) + ".0,\"m\",\"End of recording\"]");
+    EXPECT_NE(run.out.find("[1533.0,\"m\",\"Prime Evils beaten\"]"), std::string::npos);
+  }
+}
+
 TEST(BattleLog, EveryLineIsAMessageLineOfItsFrameAndNoNewLineIsMissed) {
   const std::vector<Frame>& frames = TraceOfSeed();
   const SimRun run = RunBattleSim({"--record", "-", "--format", "txt", "--seed", "7"});
