@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "SimRun.h"
-#include "game/BossTable.h"
 #include "platform/VgaPalette.h"
+#include "screen/OpponentNames.h"
 
 namespace battle::sim::test {
 namespace {
@@ -63,8 +63,9 @@ std::vector<std::pair<std::int64_t, std::string>> ExpectedMarkers(
   std::string result_before;
   for (const Frame& frame : frames) {
     const std::string opponent = Trim(frame.text[6].substr(0, 50));
-    const bool boss = std::any_of(kBossTable.begin(), kBossTable.end(),
-                                  [&](const BossRow& row) { return row.name == opponent; });
+    // Every name but the ordinary opponent's is a boss's.
+    const bool boss = std::find(kOpponentNames.begin() + 1, kOpponentNames.end(), opponent) !=
+                      kOpponentNames.end();
     if (boss && bosses.insert(opponent).second) markers.emplace_back(frame.number, opponent);
     const std::string shown_level = Trim(frame.text[3].substr(64));  // "Lvl N"
     if (shown_level.rfind("Lvl ", 0) == 0 && shown_level.substr(4) != level) {

@@ -1,16 +1,14 @@
 #include "tools/record/FrameFacts.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "game/BossTable.h"
+#include "screen/OpponentNames.h"
 
 namespace battle::record {
 namespace {
 
 // Where the screen shows what a frame is about.
-constexpr int kOpponentRow = 7;
-constexpr int kOpponentColumn = 5;
 constexpr int kPartyColumn = 51;
 constexpr int kResultRow = 13;
 constexpr int kResultColumn = 20;
@@ -19,17 +17,6 @@ constexpr int kLastMessageRow = 23;
 constexpr int kLastMessageColumn = 69;
 constexpr std::string_view kDefeatLine = "You died, you lose!";
 constexpr std::string_view kVictoryLine = "You WIN!!!!!!!!!!!1!";
-constexpr std::string_view kLastBoss = "Prime Evils";
-
-bool IsBoss(const std::string& name) {
-  return std::any_of(kBossTable.begin(), kBossTable.end(),
-                     [&](const BossRow& boss) { return boss.name == name; });
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto start = text.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : text.substr(start);
-}
 
 }  // namespace
 
@@ -50,10 +37,10 @@ FrameFacts FrameWatcher::Look(const GameState& game, const TextGrid& grid, bool 
   facts.duration_ms = seconds * pause_ms_;
   elapsed_ms_ += facts.duration_ms;
   facts.level = static_cast<int>(std::lround(PartyLevel(game)));
-  facts.opponent = Trimmed(RowText(grid, kOpponentRow, kOpponentColumn, kPartyColumn - 1));
+  facts.opponent = OpponentName(game);
   facts.game_over = game_over;
 
-  if (IsBoss(facts.opponent) && bosses_met_.insert(facts.opponent).second) {
+  if (game.EnemyName != Opponent::kEnemy && bosses_met_.insert(facts.opponent).second) {
     facts.markers.push_back(facts.opponent);
   }
   if (facts.level > level_) facts.markers.push_back("Level " + std::to_string(facts.level));
@@ -66,7 +53,7 @@ FrameFacts FrameWatcher::Look(const GameState& game, const TextGrid& grid, bool 
   if (shows_result && !showed_result_) {
     if (result == kDefeatLine) {
       facts.markers.push_back("Defeated at level " + std::to_string(facts.level));
-    } else if (facts.opponent == kLastBoss) {
+    } else if (game.EnemyName == Opponent::kPrimeEvils) {
       facts.markers.emplace_back("Prime Evils beaten");
     }
   }

@@ -4,6 +4,7 @@
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
+#include "screen/BattleScreen.h"
 
 namespace battle::record {
 
@@ -39,8 +40,9 @@ RecordResult RecordGame(std::unique_ptr<RandomSource> random, const RecordRange&
     }
     if (result.frames_played >= last) platform.Stop();
   });
+  BattleScreen screen(platform);
   StartUp(game, platform);
-  RunBattleCycle(game, platform);
+  RunBattleCycle(game, platform, screen);
   result.ran_out_of_random_numbers = platform.RanOutOfRandomNumbers();
   return result;
 }
