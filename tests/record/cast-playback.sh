@@ -2,7 +2,7 @@
 # The asciicast played for real: the output of its first K events, written
 # by Debian's asciinema (asciinema cat) into an 80 x 30 tmux pane, is trace frame K in
 # text and colour; for several K of a whole game and of a clip, the last
-# frames included.
+# frames included. On a terminal, a whole game's recording shows its progress.
 #
 #   cast-playback.sh BATTLE-SIM DECODE-COLOURS.AWK
 set -u
@@ -75,4 +75,16 @@ done
 for k in 1 2 21; do
   show "$work/clip.cast" "$k" "$work/trace" $((499 + k))
 done
+# On a terminal, recording a whole game says how far it is on stderr; a clip
+# says nothing. (script gives the recording a terminal of its own.)
+if command -v script >/dev/null 2>&1; then
+  script -qec "'$battle_sim' --record '$work/progress.cast' --seed $seed" /dev/null >"$work/progress" ||
+    fail "battle-sim --record on a terminal failed"
+  grep -q "battle-sim: recording frame 1400" "$work/progress" ||
+    fail "no progress line on the terminal: $(head -c 200 "$work/progress")"
+  cmp -s "$work/progress.cast" "$work/game.cast" || fail "the recording made on a terminal differs"
+  script -qec "'$battle_sim' --record '$work/progress.cast' --seed $seed --to 500" /dev/null >"$work/progress" ||
+    fail "battle-sim --record --to on a terminal failed"
+  [ ! -s "$work/progress" ] || fail "a clip shows progress: $(head -c 200 "$work/progress")"
+fi
 echo "$script: ok ($last frames of seed $seed and a clip)"

@@ -27,6 +27,14 @@ check() {
   shift 2
   "$battle_sim" --record "$work/game.gif" --seed "$seed" --pause-ms "$pause_ms" "$@" ||
     fail "battle-sim --record failed for seed $seed $*"
+  # A GIF89a of 640 x 480 with a global palette of 16 colours (the flag and
+  # size bits of byte 11), and no looping extension: it plays once.
+  header=$(od -A n -t u1 -N 10 "$work/game.gif" | tr -s ' \n' ' ')
+  [ "$header" = " 71 73 70 56 57 97 128 2 224 1 " ] ||
+    fail "seed $seed $*: the GIF does not start as a 640 x 480 GIF89a: $header"
+  packed=$(od -A n -t u1 -j 10 -N 1 "$work/game.gif" | tr -d ' \n')
+  [ $((packed & 135)) = 131 ] || fail "seed $seed $*: no global palette of 16 colours (byte $packed)"
+  if grep -q NETSCAPE2.0 "$work/game.gif"; then fail "seed $seed $*: the GIF loops"; fi
   first=1
   last=
   if [ $# -gt 0 ]; then
