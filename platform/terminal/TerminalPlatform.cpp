@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/terminal/TerminalColors.h"
 
@@ -56,6 +58,10 @@ bool TerminalPlatform::StartCurses(std::string& error) {
   // The size comes from the terminal itself, also when LINES or COLUMNS are
   // set in the environment.
   use_tioctl(TRUE);
+  if (tcgetattr(STDOUT_FILENO, &shell_modes_) != 0) {
+    error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     error = std::string("the terminal type \"") + type + "\" is unknown";
@@ -74,50 +80,89 @@ bool TerminalPlatform::StartCurses(std::string& error) {
   curs_set(0);
   PrepareColors();
   erase();
+  ForgetShownCells();
+  ArmFaultRestore();
   return true;
 }
 
 void TerminalPlatform::PrepareColors() {
-  if (has_colors() && start_color() == OK && COLOR_PAIRS > 16) {
-    for (int attribute = 0; attribute < 16; ++attribute) {
-      const TerminalColor color = TerminalColorOf(attribute, COLORS);
-      const short pair = static_cast<short>(attribute + 1);
-      init_pair(pair, color.foreground, COLOR_BLACK);
-      cell_attributes_[static_cast<std::size_t>(attribute)] =
-          COLOR_PAIR(pair) | (color.bold ? A_BOLD : A_NORMAL);
-    }
-    // Blank cells, also beyond the grid, are black.
-    bkgd(static_cast<chtype>(COLOR_PAIR(1) | ' '));
-    return;
-  }
-  // No colours: the bright attributes stand out in bold at least.
+  const ColorDepth depth = has_colors() && start_color() == OK && COLOR_PAIRS > 16
+                               ? ColorDepthOf(true, COLORS)
+                               : ColorDepth::kNone;
   for (int attribute = 0; attribute < 16; ++attribute) {
-    cell_attributes_[static_cast<std::size_t>(attribute)] = attribute >= 8 ? A_BOLD : A_NORMAL;
+    const TerminalColor color = TerminalColorOf(attribute, depth);
+    attr_t cell = color.bold ? A_BOLD : A_NORMAL;
+    const int pair = attribute + 1;
+    if (depth != ColorDepth::kNone &&
+        init_extended_pair(pair, color.foreground, color.background) == OK) {
+      cell |= static_cast<attr_t>(COLOR_PAIR(pair));
+    }
+    cell_attributes_[static_cast<std::size_t>(attribute)] = cell;
   }
+  // Blank cells, also beyond the grid, are the game's black; a blank is a
+  // blank whatever colour it was written in.
+  blank_ =
+      static_cast<unsigned long>(' ') | (cell_attributes_[0] & ~static_cast<unsigned long>(A_BOLD));
+  bkgd(static_cast<chtype>(blank_));
 }
 
 void TerminalPlatform::Present() {
   if (screen_ == nullptr) return;
   if (LINES < TextGrid::kRows || COLS < TextGrid::kColumns) {
     erase();
+    ForgetShownCells();
     const std::string request = EnlargeRequest();
     attrset(static_cast<attr_t>(cell_attributes_[15]));
     mvaddnstr(0, 0, request.c_str(), COLS);
     attrset(A_NORMAL);
   } else {
+    // Only the cells that changed since the last frame are handed to curses,
+    // so that it looks at nothing else.
     const TextGrid& grid = Grid();
     for (int row = 1; row <= TextGrid::kRows; ++row) {
-      move(row - 1, 0);
+      bool cursor_here = false;
       for (int column = 1; column <= TextGrid::kColumns; ++column) {
-        const TextGrid::Cell& cell = grid.At(row, column);
-        const auto character = static_cast<unsigned char>(cell.character);
-        const chtype glyph = (character >= ' ' && character <= '~') ? character : '?';
-        addch(glyph | static_cast<chtype>(cell_attributes_[cell.color & 0x0F]));
+        const unsigned long glyph = GlyphOf(grid.At(row, column));
+        unsigned long& shown =
+            shown_[static_cast<std::size_t>((row - 1) * TextGrid::kColumns + (column - 1))];
+        if (glyph == shown) {
+          cursor_here = false;
+          continue;
+        }
+        if (!cursor_here) move(row - 1, column - 1);
+        // In the window's last cell addch says ERR, having written the cell.
+        addch(static_cast<chtype>(glyph));
+        shown = glyph;
+        cursor_here = true;
       }
     }
   }
+  // One frame, one write: curses gathers the frame's output in its buffer and
+  // writes it at the end of doupdate.
   wnoutrefresh(stdscr);
   doupdate();
+}
+
+unsigned long TerminalPlatform::GlyphOf(const TextGrid::Cell& cell) const {
+  if (cell.IsBlank()) return blank_;
+  const auto character = static_cast<unsigned char>(cell.character);
+  const chtype glyph = (character >= ' ' && character <= '~') ? character : '?';
+  return glyph | static_cast<chtype>(cell_attributes_[cell.color & 0x0F]);
+}
+
+void TerminalPlatform::ForgetShownCells() { shown_.fill(0); }
+
+void TerminalPlatform::ArmFaultRestore() {
+  // What endwin would send, short of moving the cursor: plain text, the
+  // terminal's own colours, the cursor, the main screen.
+  std::string restore;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmcup"}) {
+    const char* capability = tigetstr(name);
+    if (capability != nullptr && capability != reinterpret_cast<const char*>(-1)) {
+      restore += capability;
+    }
+  }
+  TerminalSignals::ArmFaultRestore(STDOUT_FILENO, shell_modes_, restore);
 }
 
 void TerminalPlatform::DiscardKeyPresses() {
@@ -139,6 +184,7 @@ void TerminalPlatform::FollowNewSize() {
     resizeterm(size.ws_row, size.ws_col);
   }
   erase();
+  ForgetShownCells();
   Present();
 }
 
@@ -161,6 +207,10 @@ TerminalPlatform::WaitEnd TerminalPlatform::WaitForKey(std::optional<Clock::time
     }
     if ((watched[1].revents & POLLIN) != 0) {
       const TerminalSignals::Received received = signals_->Take();
+      if (received.fatal_signal != 0) {
+        fatal_signal_ = received.fatal_signal;
+        RestoreTerminal();
+      }
       if (received.stop_signal != 0) {
         stop_signal_ = received.stop_signal;
         StopRunning();
@@ -211,6 +261,8 @@ void TerminalPlatform::RestoreTerminal() {
   if (signals_) {
     const TerminalSignals::Received received = signals_->Take();
     if (stop_signal_ == 0) stop_signal_ = received.stop_signal;
+    if (fatal_signal_ == 0) fatal_signal_ = received.fatal_signal;
+    TerminalSignals::DisarmFaultRestore();
   }
   if (screen_ != nullptr) {
     curs_set(1);
@@ -219,6 +271,9 @@ void TerminalPlatform::RestoreTerminal() {
     screen_ = nullptr;
   }
   signals_.reset();
+  // A signal whose default action ends the process has its way now that the
+  // terminal is back.
+  if (fatal_signal_ != 0) TerminalSignals::DieOf(fatal_signal_);
 }
 
 }  // namespace battle

@@ -21,7 +21,8 @@ tm() {
 end_session() {
   if [ -s "$work/game.pid" ]; then kill -KILL "$(cat "$work/game.pid")" 2>/dev/null; fi
   tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
+  # The pane's shell may still be writing its last files.
+  rm -rf "$work" 2>/dev/null || { sleep 0.2; rm -rf "$work"; }
 }
 trap end_session EXIT
 
@@ -80,9 +81,12 @@ $(pane_text)"
 }
 
 # The pane's colours, one character per cell as in a trace: '.' for a blank,
-# else the hex digit of the text attribute the cell's colour stands for.
+# else the hex digit of the text attribute the cell's colour stands for. With
+# colour_depth set (direct, cube, ansi or none), only the way the game shows
+# its colours at that depth counts (see decode-colours.awk).
+colour_depth=
 pane_colours() {
-  tm capture-pane -p -e | awk -f "$here/decode-colours.awk"
+  tm capture-pane -p -e | awk -v depth="$colour_depth" -f "$here/decode-colours.awk"
 }
 
 # frame_of TRACE N: frame N of a battle-sim trace, as its text rows followed by
