@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/terminal/TerminalColors.h"
+#include "platform/terminal/TerminalOutput.h"
 
 namespace battle {
 namespace {
@@ -62,8 +63,11 @@ bool TerminalPlatform::StartCurses(std::string& error) {
     error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
     return false;
   }
-  screen_ = newterm(nullptr, stdout, stdin);
+  output_ = TerminalOutput::Open(STDOUT_FILENO, error);
+  if (!output_) return false;
+  screen_ = newterm(nullptr, output_->Stream(), stdin);
   if (screen_ == nullptr) {
+    output_.reset();
     error = std::string("the terminal type \"") + type + "\" is unknown";
     return false;
   }
@@ -78,10 +82,16 @@ bool TerminalPlatform::StartCurses(std::string& error) {
   intrflush(stdscr, FALSE);
   leaveok(stdscr, TRUE);
   curs_set(0);
+  // Keys waiting do not cut a frame's output short: every frame is drawn.
+  typeahead(-1);
   PrepareColors();
   erase();
   ForgetShownCells();
   ArmFaultRestore();
+  if (!output_->Gather(error)) {
+    RestoreTerminal();
+    return false;
+  }
   return true;
 }
 
@@ -89,20 +99,30 @@ void TerminalPlatform::PrepareColors() {
   const ColorDepth depth = has_colors() && start_color() == OK && COLOR_PAIRS > 16
                                ? ColorDepthOf(true, COLORS)
                                : ColorDepth::kNone;
+  // Curses falls back to its colour pair 0 after every frame and for blanks,
+  // and sends both colours at every change of pair. Pair 0 is made the
+  // game's text colour on its black (bright white; the ANSI white, the bright
+  // one in bold, on 8 or 16 colours): most frames then need no colour codes.
+  const TerminalColor plain = TerminalColorOf(depth == ColorDepth::kAnsi ? 7 : 15, depth);
+  const bool plain_is_pair_zero =
+      depth != ColorDepth::kNone && assume_default_colors(plain.foreground, plain.background) == OK;
   for (int attribute = 0; attribute < 16; ++attribute) {
     const TerminalColor color = TerminalColorOf(attribute, depth);
     attr_t cell = color.bold ? A_BOLD : A_NORMAL;
     const int pair = attribute + 1;
-    if (depth != ColorDepth::kNone &&
+    const bool in_pair_zero = plain_is_pair_zero && color.foreground == plain.foreground &&
+                              color.background == plain.background;
+    if (depth != ColorDepth::kNone && !in_pair_zero &&
         init_extended_pair(pair, color.foreground, color.background) == OK) {
       cell |= static_cast<attr_t>(COLOR_PAIR(pair));
     }
     cell_attributes_[static_cast<std::size_t>(attribute)] = cell;
   }
-  // Blank cells, also beyond the grid, are the game's black; a blank is a
-  // blank whatever colour it was written in.
-  blank_ =
-      static_cast<unsigned long>(' ') | (cell_attributes_[0] & ~static_cast<unsigned long>(A_BOLD));
+  // Blank cells, also beyond the grid, are the game's black (pair 0, or the
+  // colours of attribute 0); a blank is a blank whatever colour it was
+  // written in.
+  blank_ = static_cast<unsigned long>(' ') |
+           (plain_is_pair_zero ? 0 : cell_attributes_[0] & ~static_cast<unsigned long>(A_BOLD));
   bkgd(static_cast<chtype>(blank_));
 }
 
@@ -119,28 +139,45 @@ void TerminalPlatform::Present() {
     // Only the cells that changed since the last frame are handed to curses,
     // so that it looks at nothing else.
     const TextGrid& grid = Grid();
-    for (int row = 1; row <= TextGrid::kRows; ++row) {
-      bool cursor_here = false;
-      for (int column = 1; column <= TextGrid::kColumns; ++column) {
-        const unsigned long glyph = GlyphOf(grid.At(row, column));
-        unsigned long& shown =
-            shown_[static_cast<std::size_t>((row - 1) * TextGrid::kColumns + (column - 1))];
-        if (glyph == shown) {
-          cursor_here = false;
-          continue;
+    // A blank shows the same in any colour on the black background: it is
+    // drawn in the colour of the text before it, so that curses need not
+    // change colours for it, and so are the few unchanged blanks between two
+    // changes in a row, which curses would otherwise rewrite in their old
+    // colour rather than move the cursor over them.
+    constexpr int kBridgedBlanks = 4;
+    unsigned long pen = blank_ & ~static_cast<unsigned long>(A_CHARTEXT);
+    for (int row = 0; row < TextGrid::kRows; ++row) {
+      int last_drawn = -1;
+      for (int column = 0; column < TextGrid::kColumns; ++column) {
+        const unsigned long glyph = GlyphOf(grid.At(row + 1, column + 1));
+        unsigned long& shown = shown_[static_cast<std::size_t>(row * TextGrid::kColumns + column)];
+        if (glyph == shown) continue;
+        const int gap = column - last_drawn - 1;
+        bool bridged = last_drawn >= 0 && gap <= kBridgedBlanks;
+        for (int between = last_drawn + 1; bridged && between < column; ++between) {
+          bridged = shown_[static_cast<std::size_t>(row * TextGrid::kColumns + between)] == blank_;
         }
-        if (!cursor_here) move(row - 1, column - 1);
+        if (bridged) {
+          for (int between = 0; between < gap; ++between) addch(static_cast<chtype>(' ' | pen));
+        } else {
+          move(row, column);
+        }
+        const bool blank = glyph == blank_;
+        if (!blank) pen = glyph & ~static_cast<unsigned long>(A_CHARTEXT);
         // In the window's last cell addch says ERR, having written the cell.
-        addch(static_cast<chtype>(glyph));
+        addch(static_cast<chtype>(blank ? (' ' | pen) : glyph));
         shown = glyph;
-        cursor_here = true;
+        last_drawn = column;
       }
     }
   }
-  // One frame, one write: curses gathers the frame's output in its buffer and
-  // writes it at the end of doupdate.
   wnoutrefresh(stdscr);
   doupdate();
+  // One frame, one write.
+  if (!output_->Send()) {
+    terminal_lost_ = true;
+    StopRunning();
+  }
 }
 
 unsigned long TerminalPlatform::GlyphOf(const TextGrid::Cell& cell) const {
@@ -163,6 +200,20 @@ void TerminalPlatform::ArmFaultRestore() {
     }
   }
   TerminalSignals::ArmFaultRestore(STDOUT_FILENO, shell_modes_, restore);
+}
+
+void TerminalPlatform::Suspend() {
+  // Curses puts the terminal back for the shell, and takes it again when the
+  // game goes on, repainting it whole.
+  output_->Direct();
+  endwin();
+  TerminalSignals::StopHere();
+  doupdate();
+  ForgetShownCells();
+  std::string error;
+  if (!output_->Gather(error)) {
+    // Curses goes on writing to the terminal itself.
+  }
 }
 
 void TerminalPlatform::DiscardKeyPresses() {
@@ -216,6 +267,7 @@ TerminalPlatform::WaitEnd TerminalPlatform::WaitForKey(std::optional<Clock::time
         StopRunning();
         return WaitEnd::kStop;
       }
+      if (received.suspended) Suspend();
       if (received.resized) FollowNewSize();
     }
     if (IsHangUp(watched[2].revents) ||
@@ -265,11 +317,13 @@ void TerminalPlatform::RestoreTerminal() {
     TerminalSignals::DisarmFaultRestore();
   }
   if (screen_ != nullptr) {
+    output_->Direct();
     curs_set(1);
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
   }
+  output_.reset();
   signals_.reset();
   // A signal whose default action ends the process has its way now that the
   // terminal is back.

@@ -11,6 +11,7 @@
 #include "platform/LiveOptions.h"
 #include "platform/Platform.h"
 #include "platform/TextGrid.h"
+#include "platform/terminal/TerminalOutput.h"
 #include "platform/terminal/TerminalSignals.h"
 
 // ncurses' screen (SCREEN).
@@ -73,6 +74,8 @@ class TerminalPlatform final : public Platform {
   bool ReadKeys();
   void DiscardKeyPresses();
   void FollowNewSize();
+  // Ctrl-Z: gives the terminal back, stops until continued, then repaints.
+  void Suspend();
   // Stops the game and gives the terminal back.
   void StopRunning() override;
   void RestoreTerminal();
@@ -83,6 +86,8 @@ class TerminalPlatform final : public Platform {
   bool terminal_lost_ = false;
 
   std::unique_ptr<TerminalSignals> signals_;
+  // Where curses writes; set while the terminal is ours.
+  std::unique_ptr<TerminalOutput> output_;
   // Set while the terminal is ours.
   screen* screen_ = nullptr;
   // The curses attribute (colour pair and bold) of each text attribute.

@@ -69,6 +69,7 @@ std::unique_ptr<TerminalSignals> TerminalSignals::Start(std::string& error) {
     watched_signals.push_back(real_time);
   }
   watched_signals.push_back(SIGWINCH);
+  watched_signals.push_back(SIGTSTP);
 
   sigset_t watched;
   sigemptyset(&watched);
@@ -80,11 +81,6 @@ std::unique_ptr<TerminalSignals> TerminalSignals::Start(std::string& error) {
     sigaddset(&watched, signal_number);
     signals->taken_.push_back(taken);
   }
-  // Curses installs a handler of its own for SIGTSTP.
-  Taken stop{SIGTSTP, {}};
-  sigaction(SIGTSTP, nullptr, &stop.old_action);
-  signals->taken_.push_back(stop);
-
   if (sigprocmask(SIG_BLOCK, &watched, &signals->old_mask_) != 0) {
     error = std::string("cannot block signals: ") + std::strerror(errno);
     // The mask is unchanged; putting it back does no harm.
@@ -132,6 +128,8 @@ TerminalSignals::Received TerminalSignals::Take() {
     const auto signal_number = static_cast<int>(info.ssi_signo);
     if (signal_number == SIGWINCH) {
       received.resized = true;
+    } else if (signal_number == SIGTSTP) {
+      received.suspended = true;
     } else if (IsStopSignal(signal_number)) {
       received.stop_signal = signal_number;
     } else if (received.fatal_signal == 0) {
@@ -151,6 +149,23 @@ void TerminalSignals::ArmFaultRestore(int descriptor, const termios& modes,
 }
 
 void TerminalSignals::DisarmFaultRestore() { fault_restore.armed = 0; }
+
+void TerminalSignals::StopHere() {
+  // Curses has a handler of its own there; blocked, it never runs.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGTSTP, &stop, &before);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  raise(SIGTSTP);
+  // Stops here, as soon as the signal is let through, until SIGCONT.
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(SIGTSTP, &before, nullptr);
+}
 
 void TerminalSignals::DieOf(int signal_number) {
   std::signal(signal_number, SIG_DFL);

@@ -19,7 +19,7 @@ namespace battle {
 //   SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, the real-time signals, ...): the
 //   terminal is given back, then the signal's default action happens (the
 //   process ends by that signal, with a core dump where that is the default).
-// - SIGWINCH says the terminal changed size.
+// - SIGWINCH says the terminal changed size, SIGTSTP (Ctrl-Z) asks to stop.
 // These are blocked while this object lives and read from a signal descriptor
 // in the platform's wait, so no handler runs at a random point and nothing is
 // missed between two waits.
@@ -46,6 +46,8 @@ class TerminalSignals {
     // process, or 0: see DieOf.
     int fatal_signal = 0;
     bool resized = false;
+    // SIGTSTP (Ctrl-Z): see StopHere.
+    bool suspended = false;
   };
 
   // On failure returns nullptr and sets error to the reason.
@@ -67,6 +69,8 @@ class TerminalSignals {
   // Ends the process by the signal's default action, as if it had never been
   // caught. Call with the terminal given back and this object gone.
   [[noreturn]] static void DieOf(int signal_number);
+  // Stops the process as SIGTSTP would, until it is continued.
+  static void StopHere();
 
  private:
   TerminalSignals() = default;
