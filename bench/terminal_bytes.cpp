@@ -1,7 +1,7 @@
 // terminal_bytes: the bytes a whole game sends to the terminal, against a
 // plain diff encoder of the same frames, in the same run.
 //
-//   terminal_bytes BATTLE-SIM [--seed S] [--max-ratio R] [TERM...]
+//   terminal_bytes BATTLE-SIM [--seed S] [--max-ratio R] [--writes] [TERM...]
 //
 // For each terminal type (default: xterm-256color tmux-256color vt100) it
 //  - plays battle-sim --terminal --seed S --pause-ms 0 on an 80 x 30
@@ -14,7 +14,9 @@
 //    (cup) unless the cursor is already there, and by the colour codes of the
 //    terminal type (the same colours the game uses) unless already set;
 //  - prints both, per frame, and their ratio.
-// With --max-ratio it exits with status 1 if a ratio is above R.
+// With --writes the game runs under strace, which counts the writes that reach
+// the terminal, to be shown per frame. With --max-ratio it exits with status 1
+// if a ratio is above R, or (with --writes) if a frame took more than one write.
 
 #include <curses.h>
 #include <poll.h>
@@ -94,9 +96,34 @@ std::vector<Frame> TracedFrames(const std::string& sim, const std::string& seed)
   return frames;
 }
 
+// The writes to a terminal in an strace log written with -y.
+std::size_t WritesToTerminal(const std::string& log) {
+  FILE* file = std::fopen(log.c_str(), "r");
+  if (file == nullptr) Fail("strace wrote no log");
+  std::size_t writes = 0;
+  std::array<char, 4096> line{};
+  bool line_start = true;
+  while (std::fgets(line.data(), line.size(), file) != nullptr) {
+    const std::string text(line.data());
+    if (line_start && text.rfind("write(", 0) == 0 &&
+        text.find("</dev/pts/") != std::string::npos) {
+      ++writes;
+    }
+    line_start = !text.empty() && text.back() == '\n';
+  }
+  std::fclose(file);
+  return writes;
+}
+
+struct OnTerminal {
+  std::size_t bytes = 0;
+  // With --writes: the write calls that reached the terminal.
+  std::size_t writes = 0;
+};
+
 // What a whole game sends to a pseudo-terminal of the type.
-std::size_t BytesOnTerminal(const std::string& sim, const std::string& seed,
-                            const std::string& type) {
+OnTerminal PlayOnTerminal(const std::string& sim, const std::string& seed, const std::string& type,
+                          const std::string& strace_log) {
   winsize size{};
   size.ws_row = kRows;
   size.ws_col = kColumns;
@@ -105,8 +132,14 @@ std::size_t BytesOnTerminal(const std::string& sim, const std::string& seed,
   if (child < 0) Fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
   if (child == 0) {
     setenv("TERM", type.c_str(), 1);
-    execl(sim.c_str(), sim.c_str(), "--terminal", "--seed", seed.c_str(), "--pause-ms", "0",
-          static_cast<char*>(nullptr));
+    if (strace_log.empty()) {
+      execl(sim.c_str(), sim.c_str(), "--terminal", "--seed", seed.c_str(), "--pause-ms", "0",
+            static_cast<char*>(nullptr));
+    } else {
+      execlp("strace", "strace", "-qq", "-y", "-e", "trace=write", "-e", "signal=none", "-o",
+             strace_log.c_str(), sim.c_str(), "--terminal", "--seed", seed.c_str(), "--pause-ms",
+             "0", static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   std::size_t bytes = 0;
@@ -143,7 +176,10 @@ std::size_t BytesOnTerminal(const std::string& sim, const std::string& seed,
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     Fail("battle-sim --terminal under " + type + " failed (status " + std::to_string(status) + ")");
   }
-  return bytes;
+  OnTerminal result;
+  result.bytes = bytes;
+  if (!strace_log.empty()) result.writes = WritesToTerminal(strace_log);
+  return result;
 }
 
 std::string Capability(const char* name) {
@@ -186,8 +222,7 @@ std::size_t PlainDiffBytes(const std::vector<Frame>& frames, const std::string& 
         const char character = frame.text[r][c];
         const char colour = frame.colours[r][c];
         const bool blank = character == ' ';
-        if (character == shown.text[r][c] &&
-            (blank || colour == shown.colours[r][c])) {
+        if (character == shown.text[r][c] && (blank || colour == shown.colours[r][c])) {
           continue;
         }
         if (row != cursor_row || column != cursor_column) {
@@ -227,15 +262,20 @@ std::size_t PlainDiffBytes(const std::vector<Frame>& frames, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) Fail("usage: terminal_bytes BATTLE-SIM [--seed S] [--max-ratio R] [TERM...]");
+  if (argc < 2) {
+    Fail("usage: terminal_bytes BATTLE-SIM [--seed S] [--max-ratio R] [--writes] [TERM...]");
+  }
   const std::string sim = argv[1];
   std::string seed = "3";
   double max_ratio = 0;
+  bool count_writes = false;
   std::vector<std::string> types;
   for (int index = 2; index < argc; ++index) {
     const std::string argument = argv[index];
     if (argument == "--seed" && index + 1 < argc) {
       seed = argv[++index];
+    } else if (argument == "--writes") {
+      count_writes = true;
     } else if (argument == "--max-ratio" && index + 1 < argc) {
       max_ratio = std::strtod(argv[++index], nullptr);
     } else {
@@ -246,22 +286,41 @@ int main(int argc, char** argv) {
 
   const std::vector<Frame> frames = TracedFrames(sim, seed);
   std::printf("seed %s: %zu frames\n", seed.c_str(), frames.size());
-  std::printf("%-16s %12s %12s %10s %10s %7s\n", "TERM", "game bytes", "plain diff", "game/frame",
-              "plain/frm", "ratio");
+  std::string strace_log;
+  if (count_writes) {
+    std::array<char, 32> name{};
+    std::snprintf(name.data(), name.size(), "/tmp/terminal_bytes.XXXXXX");
+    const int log = mkstemp(name.data());
+    if (log < 0) Fail("cannot make a file for strace's log");
+    close(log);
+    strace_log = name.data();
+  }
+  std::printf("%-16s %12s %12s %10s %10s %7s %12s\n", "TERM", "game bytes", "plain diff",
+              "game/frame", "plain/frm", "ratio", "writes/frame");
   bool within = true;
   for (const std::string& type : types) {
-    const std::size_t game = BytesOnTerminal(sim, seed, type);
+    const OnTerminal played = PlayOnTerminal(sim, seed, type, strace_log);
+    const std::size_t game = played.bytes;
     const std::size_t baseline = PlainDiffBytes(frames, type);
     const double ratio = static_cast<double>(game) / static_cast<double>(baseline);
     const auto per_frame = [&frames](std::size_t total) {
       return static_cast<double>(total) / static_cast<double>(frames.size());
     };
-    std::printf("%-16s %12zu %12zu %10.1f %10.1f %7.3f\n", type.c_str(), game, baseline,
+    std::printf("%-16s %12zu %12zu %10.1f %10.1f %7.3f", type.c_str(), game, baseline,
                 per_frame(game), per_frame(baseline), ratio);
+    if (count_writes) {
+      // Besides one a frame: the start-up (alternate screen, cursor hidden),
+      // the blank screen the game opens with, and the ending (cursor shown,
+      // then curses' endwin).
+      std::printf(" %12.3f (%zu)", per_frame(played.writes), played.writes);
+      if (max_ratio > 0 && played.writes > frames.size() + 4) within = false;
+    }
+    std::printf("\n");
     if (max_ratio > 0 && ratio > max_ratio) within = false;
   }
+  if (!strace_log.empty()) std::remove(strace_log.c_str());
   if (!within) {
-    std::printf("a ratio is above %.2f\n", max_ratio);
+    std::printf("over the limit: a ratio above %.2f, or more than one write a frame\n", max_ratio);
     return 1;
   }
   return 0;

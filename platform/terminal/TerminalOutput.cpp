@@ -50,7 +50,8 @@ bool TerminalOutput::Gather(std::string& error) {
   // Room for the largest frame (every cell in a colour of its own takes some
   // 50 kB) even where the pipe cannot grow from its 64 kB.
   fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
-  if (fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0 || dup3(ends[1], curses_descriptor_, O_CLOEXEC) < 0) {
+  if (fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0 ||
+      dup3(ends[1], curses_descriptor_, O_CLOEXEC) < 0) {
     error = Reason("cannot gather the output");
     close(ends[0]);
     close(ends[1]);

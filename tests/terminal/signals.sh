@@ -59,3 +59,30 @@ while kill -0 "$game_pid" 2>/dev/null; do
 done
 rm -f "$work/game.pid"
 echo "$script: ok after the pane was closed"
+
+# Ctrl-Z in a shell with job control: the shell gets the terminal back as it
+# was; fg brings the game back, repainted whole.
+tm kill-server >/dev/null 2>&1
+# The last server may still be on its way out.
+tries=0
+until tm new-session -d -x 80 -y 30 "env TERM=tmux-256color PS1='prompt\$ ' bash --norc --noprofile -i" \
+  2>/dev/null; do
+  tries=$((tries + 1))
+  [ "$tries" -le 20 ] || fail "tmux cannot start a session"
+  sleep 0.1
+done
+wait_for_text '^prompt\$$' 5
+tm send-keys "'$sim' --terminal --seed 11 --pause-ms 3000" Enter
+wait_for_text 'Lvl 1' 5
+tm send-keys C-z
+wait_for_text 'Stopped' 2
+[ "$(tm display-message -p '#{alternate_on} #{cursor_flag}')" = "0 1" ] ||
+  fail "after Ctrl-Z the game's screen or hidden cursor stays"
+tm send-keys "stty -a >'$work/stty'; fg" Enter
+wait_for_text '^ \{51\}Ruxo  *Lvl 1$' 2
+grep -q '[^-]echo ' "$work/stty" || fail "after Ctrl-Z echo is still off: $(cat "$work/stty")"
+grep -q '[^-]icanon' "$work/stty" || fail "after Ctrl-Z line editing is still off: $(cat "$work/stty")"
+[ "$(tm display-message -p '#{alternate_on}')" = 1 ] || fail "after fg the game is not on its screen"
+tm send-keys C-c
+wait_for_text '^prompt\$$' 2
+echo "$script: ok after Ctrl-Z and fg"
