@@ -51,8 +51,14 @@ echo "$status" >"$work/status.new" && mv "$work/status.new" "$work/status"
 echo "after the game"
 exec sleep 600
 PANE
-  tm new-session -d -x "$width" -y "$height" -e "term_type=$term" sh "$work/pane.sh" "$work" "$@" ||
-    fail "tmux cannot start a session"
+  # A server just killed may still be on its way out: try again a few times.
+  tries=0
+  until tm new-session -d -x "$width" -y "$height" -e "term_type=$term" sh "$work/pane.sh" \
+    "$work" "$@" 2>"$work/tmux.err"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 20 ] || fail "tmux cannot start a session: $(cat "$work/tmux.err")"
+    sleep 0.1
+  done
   tries=0
   until [ -s "$work/game.pid" ]; do
     tries=$((tries + 1))
