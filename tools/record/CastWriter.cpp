@@ -11,6 +11,9 @@ namespace {
 // A gap of unchanged cells this short is cheaper to write again than to
 // jump over with a cursor move.
 constexpr int kLongestBridge = 5;
+// Cells to blank from where erasing (ECH, or EL to the end of the row) takes
+// fewer characters than writing spaces.
+constexpr int kShortestErase = 5;
 
 // The terminal's colour number (0 to 15) of a text attribute: the terminal
 // counts red, green, blue where the attribute counts blue, green, red.
@@ -26,6 +29,20 @@ std::string Hex(const RgbColor& color) {
     text += kDigits[channel & 0x0f];
   }
   return text;
+}
+
+// How many characters codes take in a JSON string.
+std::size_t JsonLength(const std::string& codes) {
+  std::size_t length = 0;
+  for (const char c : codes) {
+    length += c == '\x1b' ? 6 : (c == '\r' || c == '\n') ? 2 : 1;
+  }
+  return length;
+}
+
+// A cursor sequence with its count, which 1 may leave out: "\x1b[5C".
+std::string Sequence(int count, char final) {
+  return "\x1b[" + (count > 1 ? std::to_string(count) : std::string()) + final;
 }
 
 bool SameLook(const TextGrid::Cell& a, const TextGrid::Cell& b) {
@@ -77,16 +94,28 @@ void CastWriter::WriteEvent(std::int64_t time_ms, const char* kind, const std::s
 
 void CastWriter::MoveTo(int row, int column) {
   if (row == row_ && column == column_) return;
-  if (row == row_ && column > column_ && column_ != 0) {
-    codes_ += "\x1b[";
-    if (column - column_ > 1) codes_ += std::to_string(column - column_);
-    codes_ += 'C';
-  } else {
-    codes_ += "\x1b[";
-    if (row > 1 || column > 1) codes_ += std::to_string(row);
-    if (column > 1) codes_ += ";" + std::to_string(column);
-    codes_ += 'H';
+  // The shortest of the ways there, as the JSON line spells them.
+  std::string best = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  const auto consider = [&best](std::string codes) {
+    if (JsonLength(codes) < JsonLength(best)) best = std::move(codes);
+  };
+  if (row_ != 0 && row >= row_) {
+    const int rows = row - row_;
+    const std::string across = column > 1 ? Sequence(column - 1, 'C') : "";
+    // Carriage return first: it also ends a wait to wrap after column 80.
+    // A line feed is only ever sent after one, so that a terminal that turns
+    // it into CR LF draws the same.
+    consider("\r" + std::string(static_cast<std::size_t>(rows), '\n') + across);
+    const std::string down = rows > 0 ? Sequence(rows, 'B') : "";
+    consider("\r" + down + across);
+    consider(down + Sequence(column, 'G'));
+    if (column_ != 0) {
+      if (column == column_) consider(down);
+      if (column > column_) consider(down + Sequence(column - column_, 'C'));
+      if (column < column_) consider(down + Sequence(column_ - column, 'D'));
+    }
   }
+  codes_ += best;
   row_ = row;
   column_ = column;
 }
@@ -99,10 +128,9 @@ void CastWriter::Put(const TextGrid::Cell& cell) {
     color_ = cell.color;
   }
   codes_ += Printable(cell.character);
-  // Past column 80 the terminal waits to wrap: where the cursor then stands
-  // is best not relied on.
+  // Past column 80 the terminal waits to wrap: the row is known, the column
+  // best not relied on.
   column_ = column_ == TextGrid::kColumns ? 0 : column_ + 1;
-  if (column_ == 0) row_ = 0;
 }
 
 void CastWriter::Frame(const TextGrid& grid, const FrameFacts& facts) {
@@ -125,6 +153,25 @@ void CastWriter::Frame(const TextGrid& grid, const FrameFacts& facts) {
       // Bridge a short run of unchanged cells from where the cursor stands.
       if (row == row_ && column > column_ && column_ != 0 && column - column_ <= kLongestBridge) {
         for (int bridge = column_; bridge < column; ++bridge) Put(grid.At(row, bridge));
+      }
+      // A run of blanks to come is erased in place rather than written.
+      int blanks = 0;
+      int to_blank = 0;
+      while (column + blanks <= TextGrid::kColumns && grid.At(row, column + blanks).IsBlank()) {
+        if (!shown_.At(row, column + blanks).IsBlank()) ++to_blank;
+        ++blanks;
+      }
+      if (to_blank < kShortestErase) blanks = 0;
+      if (column + blanks > TextGrid::kColumns && blanks > 0) {
+        MoveTo(row, column);
+        codes_ += "\x1b[K";
+        break;
+      }
+      if (blanks > 0) {
+        MoveTo(row, column);
+        codes_ += "\x1b[" + std::to_string(blanks) + "X";
+        column += blanks;
+        continue;
       }
       MoveTo(row, column);
       Put(grid.At(row, column));
