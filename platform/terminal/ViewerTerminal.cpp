@@ -103,20 +103,29 @@ bool ViewerTerminal::StartCurses(std::string& error) {
   set_escdelay(kEscapeDelayMs);
   leaveok(stdscr, TRUE);
   curs_set(0);
-  if (has_colors() && start_color() == OK && COLOR_PAIRS > 16) {
-    for (int attribute = 0; attribute < 16; ++attribute) {
-      const TerminalColor color = TerminalColorOf(attribute, COLORS);
-      const auto pair = static_cast<short>(attribute + 1);
-      init_pair(pair, color.foreground, COLOR_BLACK);
-      cell_attributes_[static_cast<std::size_t>(attribute)] =
-          COLOR_PAIR(pair) | (color.bold ? A_BOLD : A_NORMAL);
+  // The colours as the game's terminal sets them, so that a page looks the
+  // same in both: pair 0 the plain text colour where the terminal allows it.
+  const ColorDepth depth = has_colors() && start_color() == OK && COLOR_PAIRS > 16
+                               ? ColorDepthOf(true, COLORS)
+                               : ColorDepth::kNone;
+  const TerminalColor plain = TerminalColorOf(depth == ColorDepth::kAnsi ? 7 : 15, depth);
+  const bool plain_is_pair_zero =
+      depth != ColorDepth::kNone && assume_default_colors(plain.foreground, plain.background) == OK;
+  for (int attribute = 0; attribute < 16; ++attribute) {
+    const TerminalColor color = TerminalColorOf(attribute, depth);
+    attr_t cell = color.bold ? A_BOLD : A_NORMAL;
+    const bool in_pair_zero = plain_is_pair_zero && color.foreground == plain.foreground &&
+                              color.background == plain.background;
+    if (depth != ColorDepth::kNone && !in_pair_zero &&
+        init_extended_pair(attribute + 1, color.foreground, color.background) == OK) {
+      cell |= static_cast<attr_t>(COLOR_PAIR(attribute + 1));
     }
-    bkgd(static_cast<chtype>(COLOR_PAIR(1) | ' '));
-  } else {
-    for (int attribute = 0; attribute < 16; ++attribute) {
-      cell_attributes_[static_cast<std::size_t>(attribute)] = attribute >= 8 ? A_BOLD : A_NORMAL;
-    }
+    cell_attributes_[static_cast<std::size_t>(attribute)] = cell;
   }
+  // Blanks, also beyond the page, are the game's black.
+  blank_ = static_cast<unsigned long>(' ') |
+           (plain_is_pair_zero ? 0 : cell_attributes_[0] & ~static_cast<unsigned long>(A_BOLD));
+  bkgd(static_cast<chtype>(blank_));
   erase();
   return true;
 }
@@ -143,7 +152,12 @@ void ViewerTerminal::Draw() {
         const TextGrid::Cell& cell =
             page_[static_cast<std::size_t>(row * TextGrid::kColumns + column)];
         const auto character = static_cast<unsigned char>(cell.character);
-        const chtype glyph = (character >= ' ' && character <= '~') ? character : '?';
+        if (cell.IsBlank()) {
+          // A blank is a blank whatever colour it was written in.
+          addch(static_cast<chtype>(blank_));
+          continue;
+        }
+        const chtype glyph = (character > ' ' && character <= '~') ? character : '?';
         addch(glyph | static_cast<chtype>(cell_attributes_[cell.color & 0x0F]));
       }
     }

@@ -35,6 +35,8 @@ class ViewerTerminal final : public ViewerDisplay {
   std::unique_ptr<TerminalSignals> signals_;
   screen* screen_ = nullptr;
   std::array<unsigned long, 16> cell_attributes_{};
+  // A blank cell: a space in the game's black.
+  unsigned long blank_ = ' ';
   Page page_{};
   std::string status_;
   int stop_signal_ = 0;
