@@ -67,14 +67,26 @@ std::variant<ViewerOptions, CommandLineExit> ParseViewerCommandLine(int argc,
                "battle-sim"};
   Raw raw;
   app.add_flag("--watch", raw.watch, "Watch one game, with pause, speed, steps and chapters");
-  app.add_option("--notable", raw.notable, "Play N games and print the most notable");
+  app.add_option("--notable", raw.notable, "Play N games and print the most notable")
+      ->type_name("N");
   app.add_flag("--channel", raw.channel, "Show the notable games one after another");
   app.add_flag("--terminal", raw.terminal, "With --watch or --channel: in this terminal");
-  app.add_option("--random-file", raw.random_file, "With --watch: the game of this random file");
-  app.add_option("--seed", raw.seed, "The game's seed (with --notable: the run's)");
-  app.add_option("--jobs", raw.jobs, "With --notable or --channel: games played at once");
+  app.add_option("--random-file", raw.random_file, "With --watch: the game of this random file")
+      ->type_name("FILE");
+  app.add_option("--seed", raw.seed, "The game's seed (with --notable: the run's)")->type_name("S");
+  app.add_option("--jobs", raw.jobs, "With --notable or --channel: games played at once")
+      ->type_name("J");
   app.add_option("--max-pauses", raw.max_pauses,
-                 "A game still going after N frames is watched up to there (default 100000)");
+                 "A game still going after N frames is watched up to there (default 100000)")
+      ->type_name("N");
+  app.footer(
+      "Usage:\n"
+      "  battle-sim --watch (--random-file FILE | --seed S) [--terminal] [--max-pauses N]\n"
+      "  battle-sim --notable N [--seed S] [--jobs J] [--max-pauses N]\n"
+      "  battle-sim --channel [--notable N] [--seed S] [--jobs J] [--terminal]\n"
+      "\n"
+      "Keys: Space pause/resume, + and - speed, Right/Left one frame, Page Down/Up chapters,\n"
+      "Home/End first/last frame, g NUMBER Enter go to a frame, q quit.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
