@@ -129,6 +129,20 @@ TEST(ViewerOptions, BadCommandLinesGetOneLineAndStatusTwo) {
   }
 }
 
+TEST(ViewerOptions, AChannelWithNothingNotableSaysSoInOneLine) {
+  // Ten frames: no game ends, loses or beats anyone by then.
+  const sim::test::SimRun run = RunBattleSim({"--channel", "--notable", "3", "--max-pauses", "10"},
+                                             {std::chrono::seconds(10), true});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("no game of the 3 is notable within 10 frames"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  const sim::test::SimRun table =
+      RunBattleSim({"--notable", "3", "--max-pauses", "10"}, {std::chrono::seconds(10), true});
+  EXPECT_EQ(table.exit_status, 0);
+  EXPECT_NE(table.out.find("(none)"), std::string::npos) << table.out;
+}
+
 TEST(ViewerOptions, WithoutADisplayTheWatchSaysWhyInOneLine) {
   const sim::test::SimRun run =
       RunBattleSim({"--watch", "--seed", "1"}, {std::chrono::seconds(10), true});

@@ -203,6 +203,13 @@ std::int64_t ChannelStart(const ViewerFilm& film, std::int64_t moment) {
 int Channel(const ViewerOptions& options, const DisplayOpener& open) {
   const auto notable =
       FindNotableGames(options.games, options.seed, options.jobs, options.max_pauses);
+  if (notable.empty()) {
+    // Only when no game ended within --max-pauses and none beat the Prime
+    // Evils or lost a battle by then.
+    std::fprintf(stderr, "battle-sim: no game of the %lld is notable within %lld frames\n",
+                 static_cast<long long>(options.games), static_cast<long long>(options.max_pauses));
+    return 1;
+  }
   const auto display = Open(options, open);
   if (!display) return 1;
   for (std::size_t next = 0;; next = (next + 1) % notable.size()) {
