@@ -143,6 +143,16 @@ TEST(ViewerOptions, AChannelWithNothingNotableSaysSoInOneLine) {
   EXPECT_NE(table.out.find("(none)"), std::string::npos) << table.out;
 }
 
+TEST(ViewerOptions, ARandomFileTooShortForOneFrameSaysSoInOneLine) {
+  const sim::test::ScratchDirectory scratch;
+  const std::string file = scratch.Write("one.random", "0\n");
+  const sim::test::SimRun run =
+      RunBattleSim({"--watch", "--random-file", file}, {std::chrono::seconds(10), true});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("before its first frame: nothing to watch"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 TEST(ViewerOptions, WithoutADisplayTheWatchSaysWhyInOneLine) {
   const sim::test::SimRun run =
       RunBattleSim({"--watch", "--seed", "1"}, {std::chrono::seconds(10), true});

@@ -156,6 +156,13 @@ int Watch(const ViewerOptions& options, const DisplayOpener& open) {
   auto random = sim::OpenChosenRandom(options.random_file, options.seed, numbers_in_file);
   if (!random) return sim::kBadUsageStatus;
   const ViewerFilm film = ViewerFilm::Record(std::move(random), options.max_pauses);
+  if (film.Frames() == 0) {
+    std::fprintf(stderr,
+                 "battle-sim: %s: the game asked for more than its %zu random numbers before its "
+                 "first frame: nothing to watch\n",
+                 options.random_file->c_str(), numbers_in_file);
+    return 1;
+  }
   int status = 0;
   {
     const auto display = Open(options, open);
