@@ -1,12 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/LiveOptions.h"
 #include "platform/Platform.h"
+#include "platform/TextGrid.h"
+#include "platform/window/DisplayGuard.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -46,16 +47,23 @@ class WindowPlatform final : public Platform {
   // Between the window and desktop fullscreen.
   void ToggleFullscreen();
   void ShowTexture();
+  // Ends the run when a stop signal came; true then.
+  bool StopSignalled();
+  // Shrinks a window made larger than the page is ever drawn.
+  void KeepWithinLargestSize(int width, int height);
 
   int milliseconds_per_second_;
 
+  // First made, last to end.
+  DisplayGuard guard_;
   bool sdl_started_ = false;
-  // Whether SIGHUP is passed on as SIGTERM while the window is open.
-  bool hang_up_handled_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // The page, 640 x 480, painted a cell at a time where it changed.
   SDL_Texture* texture_ = nullptr;
-  std::vector<std::uint32_t> pixels_;
+  // The cells as the texture shows them, when texture_holds_page_.
+  std::array<TextGrid::Cell, TextGrid::kColumns * TextGrid::kRows> shown_{};
+  bool texture_holds_page_ = false;
 };
 
 }  // namespace battle
