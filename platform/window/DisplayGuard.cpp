@@ -114,7 +114,7 @@ void DisplayGuard::Send(char message) const {
   }
 }
 
-void DisplayGuard::Watch(std::string display_name) {
+void DisplayGuard::Watch(const std::string& display_name) {
   const Clock::time_point connect_by = Clock::now() + std::chrono::seconds(kConnectSeconds);
   bool connected = false;
   std::optional<Clock::time_point> end_by;

@@ -41,7 +41,7 @@ class DisplayGuard {
   static constexpr int kStopMilliseconds = 800;
 
  private:
-  void Watch(std::string display_name);
+  void Watch(const std::string& display_name);
   void Send(char message) const;
 
   int pipe_read_ = -1;

@@ -13,7 +13,6 @@ battle=$1
 battle_sim=$2
 send_close=$3
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool xprop
 seed=${CLOSE_SEED:-$(date +%s)}

@@ -15,7 +15,6 @@ battle=$1
 battle_sim=$2
 screen_grid=$3
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool xwininfo xprop import
 "$battle_sim" --trace --seed 26 | tail -n 60 >"$work/end"
