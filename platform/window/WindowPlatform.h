@@ -22,7 +22,10 @@ namespace battle {
 // Alt+Enter; the page is then scaled by the largest whole factor that fits and
 // centred on black. Pauses block on the event queue and end early at a key
 // press (not a modifier or lock key alone, nor the fullscreen keys); closing
-// the window ends the program at once, without leaving the process.
+// the window, SIGINT, SIGTERM and SIGHUP end the program at once, without
+// leaving the process, and a display that blocks the game cannot hold it (see
+// DisplayGuard). The page is painted where it changed, straight into the
+// window's texture.
 class WindowPlatform final : public Platform {
  public:
   // Opens the window; on failure returns nullptr and sets error to the reason.
