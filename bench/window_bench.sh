@@ -55,6 +55,21 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
+# Runs the command "$@" in the background and waits for it, so that a signal
+# to this script is handled at once, not after the command (a shell runs its
+# traps only between commands); its output goes where this function's goes.
+waited() {
+  "$@" &
+  pids="$pids $!"
+  wait "$!"
+}
+
+# The median of one window_probe run of "$@".
+probe_median_of() {
+  waited "$probe" "$@" >"$work/probe-line"
+  probe_median <"$work/probe-line"
+}
+
 # Starts an Xvfb with a white root window and sets display_$1 to its display.
 # (Not in $(...): the server's PID must reach this shell's list.)
 start_xvfb() {
@@ -83,7 +98,7 @@ cpu_until_idle() {
   now=$(cpu_ticks "$pid")
   while [ "$now" != "$last" ]; do
     last=$now
-    sleep 1
+    waited sleep 1
     now=$(cpu_ticks "$pid")
   done
   echo "$(awk -v t="$now" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t * 1000 / hz }') $(peak_kib "$pid")"
@@ -118,11 +133,11 @@ battle_pid=$!
 DISPLAY=$display_b "$baseline" >/dev/null 2>&1 &
 baseline_pid=$!
 pids="$pids $battle_pid $baseline_pid"
-sleep 2
+waited sleep 2
 battle_start=$(cpu_ticks "$battle_pid")
 baseline_start=$(cpu_ticks "$baseline_pid")
 started=$(date +%s%N)
-sleep 20
+waited sleep 20
 battle_end=$(cpu_ticks "$battle_pid")
 baseline_end=$(cpu_ticks "$baseline_pid")
 ended=$(date +%s%N)
@@ -163,24 +178,26 @@ echo "Start-up: 15 runs each ..." >&2
 : >"$work/start-text"
 : >"$work/start-baseline"
 for run in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
-  "$probe" startup Untitled 1 -- "$battle" | probe_median >>"$work/start-battle"
-  "$probe" startup sdl-baseline 1 -- "$baseline" | probe_median >>"$work/start-baseline"
-  "$probe" startup Untitled 1 --text -- "$battle" | probe_median >>"$work/start-text"
+  probe_median_of startup Untitled 1 -- "$battle" >>"$work/start-battle"
+  probe_median_of startup sdl-baseline 1 -- "$baseline" >>"$work/start-baseline"
+  probe_median_of startup Untitled 1 --text -- "$battle" >>"$work/start-text"
 done
 battle_start_ms=$(median <"$work/start-battle")
 text_start_ms=$(median <"$work/start-text")
 baseline_start_ms=$(median <"$work/start-baseline")
 
 echo "Key latency: 30 presses ..." >&2
-key_line=$("$probe" keys Untitled 30 -- "$battle_sim" --window --seed 26 --pause-ms 60000)
+waited "$probe" keys Untitled 30 -- "$battle_sim" --window --seed 26 --pause-ms 60000 \
+  >"$work/key-line"
+key_line=$(cat "$work/key-line")
 key_ms=$(echo "$key_line" | probe_median)
 
 echo "Close latency: 15 runs each ..." >&2
 : >"$work/close-battle"
 : >"$work/close-baseline"
 for run in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
-  "$probe" close Untitled 1 --text -- "$battle" | probe_median >>"$work/close-battle"
-  "$probe" close sdl-baseline 1 -- "$baseline" | probe_median >>"$work/close-baseline"
+  probe_median_of close Untitled 1 --text -- "$battle" >>"$work/close-battle"
+  probe_median_of close sdl-baseline 1 -- "$baseline" >>"$work/close-baseline"
 done
 battle_close_ms=$(median <"$work/close-battle")
 baseline_close_ms=$(median <"$work/close-baseline")

@@ -23,8 +23,7 @@ start_xvfb
 # Xvfb starts afresh whenever its last client leaves, and refuses clients
 # meanwhile; a client that stays connected keeps it up between the rounds.
 xprop -root -spy >/dev/null 2>&1 &
-spy_pid=$!
-trap 'kill "$spy_pid" 2>/dev/null; end_session' EXIT
+also_started=$!
 
 slowest=0
 round=0

@@ -22,8 +22,7 @@ grep -q '^Press any key to continue' "$work/end" || fail "the game of seed 26 do
 start_xvfb
 # Keeps Xvfb from starting afresh, and refusing clients, between the games.
 xprop -root -spy >/dev/null 2>&1 &
-spy_pid=$!
-trap 'kill "$spy_pid" 2>/dev/null; end_session' EXIT
+also_started=$!
 
 # Sends signal $1 to the game showing window $2 and checks how it ended; $3
 # says when.
