@@ -10,6 +10,7 @@
 #include "platform/window/SessionBus.h"
 #include "platform/window/StderrCapture.h"
 #include "platform/window/VideoDrivers.h"
+#include "platform/window/X11Errors.h"
 
 namespace battle {
 namespace {
@@ -89,6 +90,7 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
   // still has the last word.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ForgiveWakeUpsOfClosedWindows();
   StderrCapture capture;
   const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
   const std::string library_says = capture.Finish();
