@@ -47,10 +47,10 @@ int main(int argc, char** argv) {
   SDL_Window* window = SDL_CreateWindow("sdl-baseline", SDL_WINDOWPOS_UNDEFINED,
                                         SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, SDL_WINDOW_SHOWN);
   SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  SDL_Texture* texture =
-      renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                          : nullptr;
+  SDL_Texture* texture = renderer != nullptr
+                             ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                             : nullptr;
   if (texture == nullptr) {
     std::fprintf(stderr, "sdl_baseline: %s\n", SDL_GetError());
     SDL_Quit();
