@@ -224,8 +224,8 @@ echo "| CPU while idle in pauses (CPU s per wall s, over 20 s) | $battle_cpu | $
 echo "| Start-up: exec to first presented frame (ms, median of 15) | $(calc %.1f "$battle_start_ms") | $(calc %.1f "$baseline_start_ms") | ≤ $start_goal (1.2 × baseline) | $(meets "$battle_start_ms" "$start_goal") |"
 echo "| Start-up: exec to the first battle screen (ms, median of 15) | $(calc %.1f "$text_start_ms") | – | – | – |"
 echo "| Peak memory (VmHWM, MiB) | $battle_mib | $baseline_mib | ≤ $peak_goal (1.2 × baseline) | $(meets "$battle_peak" "$(calc %.0f "$baseline_peak * 1.2")") |"
-echo "| CPU per shown frame ($frames frames as fast as shown, ms, median of 3) | $(calc %.4f "$battle_frame_ms") | $(calc %.4f "$baseline_frame_ms") | ≤ $frame_goal (1.2 × baseline) | $(meets "$battle_frame_ms" "$frame_goal") |"
-echo "| Peak memory while showing them (VmHWM, MiB, most of 3) | $(calc %.1f "$battle_frames_peak / 1024") | $(calc %.1f "$baseline_frames_peak / 1024") | ≤ $frames_peak_goal (1.2 × baseline) | $(meets "$battle_frames_peak" "$(calc %.0f "$baseline_frames_peak * 1.2")") |"
+echo "| CPU per shown frame (battle-sim --window, $frames frames as fast as shown, ms, median of 3) | $(calc %.4f "$battle_frame_ms") | $(calc %.4f "$baseline_frame_ms") | ≤ $frame_goal (1.2 × baseline) | $(meets "$battle_frame_ms" "$frame_goal") |"
+echo "| Peak memory of battle-sim showing them (VmHWM, MiB, most of 3) | $(calc %.1f "$battle_frames_peak / 1024") | $(calc %.1f "$baseline_frames_peak / 1024") | ≤ $frames_peak_goal (1.2 × baseline) | $(meets "$battle_frames_peak" "$(calc %.0f "$baseline_frames_peak * 1.2")") |"
 echo "| Key latency: key press to next frame (ms, median of 30) | $(calc %.1f "$key_ms") | – | < 16 | $(meets "$key_ms" 16 strict) |"
 echo "| Close latency: close request to process exit (ms, median of 15) | $(calc %.1f "$battle_close_ms") | $(calc %.1f "$baseline_close_ms") | < 16 | $(meets "$battle_close_ms" 16 strict) |"
 echo

@@ -107,7 +107,6 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
   if (platform->window_ == nullptr) return fail();
   // Smaller than the page, the font could no longer be drawn pixel for pixel.
   SDL_SetWindowMinimumSize(platform->window_, kScreenWidth, kScreenHeight);
-  SDL_SetWindowMaximumSize(platform->window_, kLargestWindowSide, kLargestWindowSide);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   platform->renderer_ = SDL_CreateRenderer(platform->window_, -1, 0);
   if (platform->renderer_ == nullptr) return fail();
@@ -124,6 +123,8 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
   // The game reads no text; keep the input method out of the way.
   SDL_StopTextInput();
   platform->Present();
+  // After the first frame: SDL moves and raises the window to set it.
+  SDL_SetWindowMaximumSize(platform->window_, kLargestWindowSide, kLargestWindowSide);
   platform->guard_.Connected();
   return platform;
 }
