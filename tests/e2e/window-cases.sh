@@ -24,7 +24,7 @@ require_tools Xvfb xdotool xprop xwininfo import identify convert
 
 # The game as a user starts it: both window names, the client area, a
 # screenshot of it, and only the 16 palette colours on the page, bright white
-# among them; nothing on stderr.
+# among them; on stderr only the line that tells how to replay the game.
 case_plain() { start_game "$battle"; }
 check_plain() {
   for property in WM_NAME _NET_WM_NAME; do
@@ -54,7 +54,7 @@ check_plain() {
     esac
   done
 }
-after_plain() { no_stderr; }
+after_plain() { only_replay_line_on_stderr; }
 
 # Options and words it has never heard of change nothing: the game takes no
 # arguments.
@@ -62,7 +62,7 @@ case_arguments() {
   start_game "$battle" --foo bar --help --version -x -- "$(printf 'caf\303\251 \001')"
 }
 check_arguments() { sleep 1; }
-after_arguments() { no_stderr; }
+after_arguments() { only_replay_line_on_stderr; }
 
 # Started with stdin, stdout and stderr closed, each of the programs has
 # /dev/null there, not its display connection or another file.
@@ -107,8 +107,10 @@ check_huge_resize() {
 
 # --- Helpers of the cases.
 
-no_stderr() {
-  [ ! -s "$work/game.err" ] || fail "the game wrote to stderr: $(head -c 200 "$work/game.err")"
+# Once closed, battle tells how to replay its game, and says nothing else.
+only_replay_line_on_stderr() {
+  only_replay_line "$work/game.err" ||
+    fail "the game wrote to stderr: $(head -c 200 "$work/game.err")"
 }
 
 start_game_closed() {

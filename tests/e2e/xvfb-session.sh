@@ -158,6 +158,13 @@ find_game_window() {
   done
 }
 
+# Succeeds when file $1 (the game's stderr) holds nothing but battle's one
+# line that tells how to replay the game it played.
+only_replay_line() {
+  grep -Eqx 'battle: this game was seed [0-9]+; replay it with: battle-sim --window --seed [0-9]+' "$1" &&
+    [ "$(wc -l <"$1")" = 1 ]
+}
+
 # Waits up to $1 seconds for the game to end and sets game_status to its exit
 # status, or to "timeout" when it had to be killed. (Not for use in $(...):
 # only this shell can wait for its own child.)
