@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -20,7 +21,14 @@ inline constexpr int kScreenHeight = TextGrid::kRows * kGlyphHeight;
 void RasteriseGrid(const TextGrid& grid,
                    std::span<std::uint32_t, kScreenWidth * kScreenHeight> pixels);
 
-// The same for a page of cells kept apart from any grid.
+// Paints the cells first_column to last_column of one row (1-based) into an
+// image whose rows lie pitch pixels apart, top_left being the first cell's
+// top-left pixel: a part of the page, the same pixels RasteriseGrid paints.
+void RasteriseCells(const TextGrid& grid, int row, int first_column, int last_column,
+                    std::uint32_t* top_left, std::ptrdiff_t pitch);
+
+// The whole page for a page of cells kept apart from any grid, as
+// RasteriseGrid paints a grid.
 void RasterisePage(const Page& page, std::span<std::uint32_t, kScreenWidth * kScreenHeight> pixels);
 
 }  // namespace battle

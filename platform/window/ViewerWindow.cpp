@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <span>
 
 #include "platform/GridRaster.h"
+#include "platform/window/StderrCapture.h"
 #include "platform/window/VideoDrivers.h"
 
 namespace battle {
@@ -74,18 +76,26 @@ ViewerWindow::ViewerWindow()
 
 std::unique_ptr<ViewerWindow> ViewerWindow::Open(std::string& error) {
   std::unique_ptr<ViewerWindow> viewer(new ViewerWindow());
-  const auto fail = [&error]() {
-    error = SDL_GetError();
-    if (error.empty()) error = "unknown SDL error";
-    return nullptr;
-  };
-  RestrictToVisibleVideoDrivers();
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = DescribeVideoFailure(SDL_GetError());
+  if (const std::optional<std::string> refusal = RestrictToVisibleVideoDrivers()) {
+    error = *refusal;
     return nullptr;
   }
+  const auto fail = [&error]() {
+    error = DescribeWindowFailure(SDL_GetError());
+    return nullptr;
+  };
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // What the display's libraries say while SDL starts is held back, so that
+  // a failure is told in one line.
+  StderrCapture capture;
+  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  const std::string library_says = capture.Finish();
+  if (!started) {
+    error = DescribeVideoFailure(SDL_GetError(), FirstLine(library_says));
+    return nullptr;
+  }
+  std::fputs(library_says.c_str(), stderr);
   viewer->sdl_started_ = true;
   viewer->window_ =
       SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,

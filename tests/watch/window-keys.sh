@@ -12,7 +12,6 @@ battle_sim=$1
 screen_grid=$2
 send_close=$3
 . "$(dirname "$0")/../e2e/xvfb-session.sh"
-. "$(dirname "$0")/../e2e/screen-frames.sh"
 
 require_tools Xvfb xdotool import convert
 
