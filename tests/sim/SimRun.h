@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct SimRun {
   std::string err;
   // Killed at the deadline of RunOptions: it had not ended by then.
   bool hung = false;
+  // The most memory it ever held resident, in KiB.
+  long peak_resident_kib = 0;
 };
 
 struct RunOptions {
@@ -21,10 +24,23 @@ struct RunOptions {
   // Leaves DISPLAY and WAYLAND_DISPLAY out of its environment, so that no
   // window can open on the tester's desktop.
   bool without_display = false;
+  // Feeds stdin through a pipe: called on a thread of its own with the pipe's
+  // writing end, closed when it returns. Its writes fail (EPIPE) once the
+  // program has gone. Without it, stdin is /dev/null.
+  std::function<void(int fd)> feed_stdin{};
+  // Where stdout goes ("/dev/full") instead of a file read back into out.
+  std::string stdout_path{};
+  // Stdout is a pipe whose reader has already gone.
+  bool stdout_reader_gone = false;
+  // The program starts with SIGPIPE ignored, as some shells and services
+  // leave it; otherwise with its default action.
+  bool sigpipe_ignored = false;
 };
 
 // Runs the battle-sim program built with the tests, with these arguments and
-// stdin from /dev/null.
+// stdin from /dev/null unless options say otherwise. The tests' own process
+// ignores SIGPIPE from then on, so that feeding a program that has gone
+// fails a write instead of ending the tests.
 SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
 // A fresh directory for the files of one test, removed with the object.
