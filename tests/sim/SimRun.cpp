@@ -1,7 +1,6 @@
 #include "SimRun.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,21 +37,38 @@ std::vector<std::string> Environment(bool without_display) {
   return variables;
 }
 
+// Sanitizers reserve terabytes of address space for their shadow memory: a
+// cap on it cannot run such a build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// What the child of a fork exits with when it cannot become the program.
+constexpr int kCannotStartStatus = 127;
+
 // Waits for the child to end and returns its wait status; past a non-zero
-// deadline it is killed and hung is set. usage gets what it used.
-int WaitFor(pid_t pid, std::chrono::milliseconds deadline, bool& hung, rusage& usage) {
+// deadline it is killed and hung is set.
+int WaitFor(pid_t pid, std::chrono::milliseconds deadline, bool& hung) {
   int status = 0;
   if (deadline.count() == 0) {
-    while (wait4(pid, &status, 0, &usage) < 0) {
+    while (waitpid(pid, &status, 0) < 0) {
     }
     return status;
   }
   const auto end = std::chrono::steady_clock::now() + deadline;
-  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+  while (waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > end) {
       hung = true;
       kill(pid, SIGKILL);
-      wait4(pid, &status, 0, &usage);
+      waitpid(pid, &status, 0);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -73,66 +89,61 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
   const std::string out_path =
       options.stdout_path.empty() ? scratch.Path() + "/stdout" : options.stdout_path;
   const std::string err_path = scratch.Path() + "/stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
   int stdin_pipe[2] = {-1, -1};
-  if (options.feed_stdin) {
-    MakePipe(stdin_pipe);
-    posix_spawn_file_actions_adddup2(&actions, stdin_pipe[0], STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  }
+  if (options.feed_stdin) MakePipe(stdin_pipe);
   int stdout_pipe[2] = {-1, -1};
   if (options.stdout_reader_gone) {
     MakePipe(stdout_pipe);
     close(stdout_pipe[0]);
-    posix_spawn_file_actions_adddup2(&actions, stdout_pipe[1], STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  if (!options.sigpipe_ignored) sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   std::vector<std::string> words{BATTLE_SIM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::string> variables = Environment(options.without_display);
   const std::vector<char*> argv = PointersTo(words);
   const std::vector<char*> envp = PointersTo(variables);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, BATTLE_SIM_PATH, &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const bool capped = options.address_space_mib > 0 && !kSanitized;
+  const rlimit cap{options.address_space_mib << 20, options.address_space_mib << 20};
+
+  // Other threads may be running: the child calls only what is safe after a
+  // fork until it execs.
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start " BATTLE_SIM_PATH);
+  if (pid == 0) {
+    const int in = stdin_pipe[0] >= 0 ? stdin_pipe[0] : open("/dev/null", O_RDONLY);
+    const int out = stdout_pipe[1] >= 0
+                        ? stdout_pipe[1]
+                        : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    struct sigaction pipe_action {};
+    pipe_action.sa_handler = options.sigpipe_ignored ? SIG_IGN : SIG_DFL;
+    if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
+        dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+        sigaction(SIGPIPE, &pipe_action, nullptr) != 0 ||
+        (capped && setrlimit(RLIMIT_AS, &cap) != 0)) {
+      _exit(kCannotStartStatus);
+    }
+    execve(BATTLE_SIM_PATH, argv.data(), envp.data());
+    _exit(kCannotStartStatus);
+  }
   if (stdout_pipe[1] >= 0) close(stdout_pipe[1]);
   std::thread feeder;
   if (stdin_pipe[0] >= 0) {
     close(stdin_pipe[0]);
-    if (spawned == 0) {
-      feeder = std::thread([&options, fd = stdin_pipe[1]] {
-        options.feed_stdin(fd);
-        close(fd);
-      });
-    } else {
-      close(stdin_pipe[1]);
-    }
+    feeder = std::thread([&options, fd = stdin_pipe[1]] {
+      options.feed_stdin(fd);
+      close(fd);
+    });
   }
-  if (spawned != 0) throw std::runtime_error("cannot start " BATTLE_SIM_PATH);
   SimRun run;
-  rusage usage{};
-  const int status = WaitFor(pid, options.deadline, run.hung, usage);
+  const int status = WaitFor(pid, options.deadline, run.hung);
   // The program has gone: the feeder's next write fails, and it returns.
   if (feeder.joinable()) feeder.join();
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.peak_resident_kib = usage.ru_maxrss;
   if (options.stdout_path.empty() && !options.stdout_reader_gone) run.out = ReadFile(out_path);
   run.err = ReadFile(err_path);
+  if (run.exit_status == kCannotStartStatus && run.err.empty()) {
+    throw std::runtime_error("cannot start " BATTLE_SIM_PATH);
+  }
   return run;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -14,8 +16,6 @@ struct SimRun {
   std::string err;
   // Killed at the deadline of RunOptions: it had not ended by then.
   bool hung = false;
-  // The most memory it ever held resident, in KiB.
-  long peak_resident_kib = 0;
 };
 
 struct RunOptions {
@@ -35,7 +35,15 @@ struct RunOptions {
   // The program starts with SIGPIPE ignored, as some shells and services
   // leave it; otherwise with its default action.
   bool sigpipe_ignored = false;
+  // Caps the program's address space at this many MiB (0: no cap): past it,
+  // an allocation fails and the program ends with std::bad_alloc. Sanitizer
+  // builds, whose shadow memory alone takes terabytes, run without it.
+  rlim_t address_space_mib = 0;
 };
+
+// The address space a run that reads its input as a stream stays within:
+// about 24 MiB for the program and the libraries it maps, and room to spare.
+inline constexpr rlim_t kStreamingAddressSpaceMib = 64;
 
 // Runs the battle-sim program built with the tests, with these arguments and
 // stdin from /dev/null unless options say otherwise. The tests' own process
