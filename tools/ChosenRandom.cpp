@@ -62,8 +62,8 @@ bool ChosenRandom::Open(const std::optional<std::string>& random_file, std::uint
   const std::optional<std::uint32_t> first = file->Numbers().Next();
   if (!first) {
     // The game's first step draws a number: an empty file could not even start it.
-    SayRefused(*random_file, file->Numbers().Error().value_or(RandomFileError{0, "holds no numbers"}),
-               "");
+    SayRefused(*random_file,
+               file->Numbers().Error().value_or(RandomFileError{0, "holds no numbers"}), "");
     return false;
   }
   auto source = std::make_unique<FileSource>(std::move(file), *first);

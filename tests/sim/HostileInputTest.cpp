@@ -103,8 +103,8 @@ TEST(HostileInputTest, EveryBadRandomFileIsRefusedInEveryMode) {
       {dir + "/fifo", "fifo: holds no numbers"},
       {"/dev/zero", "not a file"},
       // A name is shown quoted and escaped when it would not print as itself.
-      {files.Write("two\nlines", ""), "/two\\nlines\": holds no numbers"},
-      {files.Write("\x1b[2J\x1b[31mred", "x\n"), "/\\x1b[2J\\x1b[31mred\":1: not a whole"},
+      {files.Write("two\nlines", ""), R"(/two\nlines": holds no numbers)"},
+      {files.Write("\x1b[2J\x1b[31mred", "x\n"), R"(/\x1b[2J\x1b[31mred":1: not a whole)"},
   };
   for (const std::string& mode : kFileModes) {
     for (const BadFile& bad : cases) {

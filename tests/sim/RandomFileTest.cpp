@@ -81,7 +81,8 @@ TEST(RandomFileTest, RefusesTheFirstBadLineWithItsNumberAndAReason) {
       {"first bad line wins", "1\n2\nx\n\n", 3, "not a whole number"},
       {"shown as far as it goes", "5\n12x   \r\n", 2, "not a whole number: \"12x\""},
       {"shown printable", "1\x1b[31m\n", 1, "not a whole number: \"1?[31m\""},
-      {"long line cut short", "5\n" + std::string(30, 'z'), 2, "\"" + std::string(24, 'z') + "...\""},
+      {"long line cut short", "5\n" + std::string(30, 'z'), 2,
+       "\"" + std::string(24, 'z') + "...\""},
       {"out of range as read", "123456789\n", 1, "out of range 0 to 16777215: \"123456789\""},
   };
   for (const Refused& refused : cases) {
@@ -165,12 +166,14 @@ TEST(RandomFileTest, FileNamesThatWouldBreakAMessageAreQuotedAndEscaped) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"/tmp/numbers.random", "/tmp/numbers.random"},
       {"h\xc3\xa9ros \"1\"", "h\xc3\xa9ros \"1\""},
-      {"two\nlines", "\"two\\nlines\""},
-      {"\x1b[31mred", "\"\\x1b[31mred\""},
-      {"tab\tand\rcr \"q\" \\", "\"tab\\tand\\rcr \\\"q\\\" \\\\\""},
-      {"csi\xc2\x9b" "2J", "\"csi\\xc2\\x9b2J\""},
-      {"bad\xff\xc3", "\"bad\\xff\\xc3\""},
-      {"del\x7f", "\"del\\x7f\""},
+      {"two\nlines", R"("two\nlines")"},
+      {"\x1b[31mred", R"("\x1b[31mred")"},
+      {"tab\tand\rcr \"q\" \\", R"("tab\tand\rcr \"q\" \\")"},
+      {"csi\xc2\x9b"
+       "2J",
+       R"("csi\xc2\x9b2J")"},
+      {"bad\xff\xc3", R"("bad\xff\xc3")"},
+      {"del\x7f", R"("del\x7f")"},
       {"", "\"\""},
   };
   for (const auto& [name, shown] : cases) EXPECT_EQ(ShownFileName(name), shown) << shown;

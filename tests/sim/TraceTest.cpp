@@ -177,6 +177,16 @@ std::string ManyNumbers(std::size_t size) {
   return text;
 }
 
+// Appends up to blocks MiB of random numbers to the file at path, fewer once
+// stop is set, without holding more than one block.
+void AppendNumbers(const std::string& path, int blocks, const std::atomic<bool>& stop) {
+  const std::string block = ManyNumbers(std::size_t{1} << 20);
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  for (int written = 0; written < blocks && !stop; ++written) {
+    file.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+}
+
 TEST(TraceTest, ABadLineStopsTheRunWhereTheGameReachesItAfterTheFramesBeforeIt) {
   // The first 8 numbers give frames 1 and 2; the game's next draw meets line 9.
   const std::vector<std::string> numbers = GoldenNumbers();
@@ -236,22 +246,16 @@ TEST(TraceTest, EndlessAndHugeRandomFilesAreReadOnlyAsFarAsTheGameGoes) {
       {"a 100 MB file",
        [](const ScratchDirectory& scratch, RunOptions& /*options*/, std::thread& /*writer*/,
           const std::atomic<bool>& /*stop*/) {
-         const std::string path = scratch.Path() + "/big.random";
-         const std::string block = ManyNumbers(1 << 20);
-         std::ofstream file(path, std::ios::binary);
-         for (int blocks = 0; blocks < 100; ++blocks) file.write(block.data(), block.size());
+         std::string path = scratch.Path() + "/big.random";
+         AppendNumbers(path, 100, std::atomic<bool>(false));
          return path;
        }},
       {"a file that keeps growing",
        [](const ScratchDirectory& scratch, RunOptions& /*options*/, std::thread& writer,
           const std::atomic<bool>& stop) {
-         const std::string path = scratch.Write("growing.random", ManyNumbers(1 << 16));
-         writer = std::thread([path, &stop] {
-           const std::string block = ManyNumbers(1 << 20);
-           std::ofstream file(path, std::ios::binary | std::ios::app);
-           // Up to 256 MB, as fast as it goes, until the run is over.
-           for (int blocks = 0; blocks < 256 && !stop; ++blocks) file.write(block.data(), block.size());
-         });
+         std::string path = scratch.Write("growing.random", ManyNumbers(1 << 16));
+         // Up to 256 MiB, as fast as it goes, until the run is over.
+         writer = std::thread([path, &stop] { AppendNumbers(path, 256, stop); });
          return path;
        }},
   };
