@@ -7,6 +7,7 @@
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
+#include "screen/BattleScreen.h"
 #include "tools/ChosenRandom.h"
 #include "tools/TraceWriter.h"
 
@@ -25,8 +26,9 @@ int RunTrace(const TraceOptions& options) {
     }
   });
   GameState game;
+  BattleScreen screen(platform);
   StartUp(game, platform);
-  RunBattleCycle(game, platform);
+  RunBattleCycle(game, platform, screen);
 
   if (!writer.Finish()) {
     std::fprintf(stderr, "battle-sim: cannot write the trace to stdout: %s\n",
