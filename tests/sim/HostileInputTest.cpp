@@ -20,6 +20,7 @@
 
 #include "SimRun.h"
 #include "platform/HeadlessPlatform.h"
+#include "tools/RandomFile.h"
 #include "tools/WatchGame.h"
 
 namespace battle::sim::test {
@@ -32,7 +33,7 @@ void ExpectRefused(const std::vector<std::string>& arguments, const std::string&
   std::string shown;
   for (const std::string& argument : arguments) {
     shown += ' ';
-    shown.append(argument, 0, 60);
+    shown += ShownFileName(argument.substr(0, 60));
   }
   // Should a refusal be missed, no window may open on the tester's desktop.
   // Refusing bad input takes no more memory than a short run.

@@ -105,14 +105,17 @@ TEST(RandomFileTest, AMillionDigitLineIsRefusedWithAShortReason) {
   EXPECT_LT(error->reason.size(), 80u) << error->reason;
 }
 
-// A text that never ends, one kind of line after another, counting what it
-// hands out.
+// A text as good as endless, the same line over and over, counting what it
+// hands out. It does end, after 256 MiB, so that a reader that wants all of
+// it fails the test instead of hanging it.
 struct EndlessText {
   std::string line;
   std::size_t handed_out = 0;
+  static constexpr std::size_t kEnd = std::size_t{256} << 20;
 
   RandomNumberReader::ReadFunction Reader() {
     return [this](char* buffer, std::size_t size) -> std::ptrdiff_t {
+      size = std::min(size, kEnd - handed_out);
       for (std::size_t at = 0; at < size; ++at) buffer[at] = line[(handed_out + at) % line.size()];
       handed_out += size;
       return static_cast<std::ptrdiff_t>(size);
