@@ -7,11 +7,13 @@
 
 namespace battle::sim {
 
+namespace {
+
 // Hands out the numbers of a random file as fractions, the first of them
 // read ahead when it is opened.
-class ChosenRandom::FileSource final : public RandomSource {
+class FileSource final : public RandomSource {
  public:
-  FileSource(std::unique_ptr<RandomFile> file, std::uint32_t first)
+  FileSource(std::shared_ptr<RandomFile> file, std::uint32_t first)
       : file_(std::move(file)), first_(first) {}
 
   std::optional<double> Next() override {
@@ -21,17 +23,11 @@ class ChosenRandom::FileSource final : public RandomSource {
     if (!number) return std::nullopt;
     return *number * kFractionUnit;
   }
-  const RandomNumberReader& Numbers() const { return file_->Numbers(); }
 
  private:
-  std::unique_ptr<RandomFile> file_;
+  std::shared_ptr<RandomFile> file_;
   std::optional<std::uint32_t> first_;
 };
-
-ChosenRandom::ChosenRandom() = default;
-ChosenRandom::~ChosenRandom() = default;
-
-namespace {
 
 // Says on stderr, in one line, why the random file at path was refused.
 void SayRefused(const std::string& path, const RandomFileError& error, const std::string& suffix) {
@@ -47,6 +43,9 @@ void SayRefused(const std::string& path, const RandomFileError& error, const std
 
 }  // namespace
 
+ChosenRandom::ChosenRandom() = default;
+ChosenRandom::~ChosenRandom() = default;
+
 bool ChosenRandom::Open(const std::optional<std::string>& random_file, std::uint64_t seed) {
   path_ = random_file;
   if (!random_file) {
@@ -54,7 +53,7 @@ bool ChosenRandom::Open(const std::optional<std::string>& random_file, std::uint
     return true;
   }
   std::string problem;
-  std::unique_ptr<RandomFile> file = RandomFile::Open(*random_file, problem);
+  std::shared_ptr<RandomFile> file = RandomFile::Open(*random_file, problem);
   if (!file) {
     SayRefused(*random_file, RandomFileError{0, problem}, "");
     return false;
@@ -66,13 +65,16 @@ bool ChosenRandom::Open(const std::optional<std::string>& random_file, std::uint
                file->Numbers().Error().value_or(RandomFileError{0, "holds no numbers"}), "");
     return false;
   }
-  auto source = std::make_unique<FileSource>(std::move(file), *first);
-  file_ = source.get();
-  source_ = std::move(source);
+  file_ = file;
+  source_ = std::make_unique<FileSource>(std::move(file), *first);
   return true;
 }
 
 std::unique_ptr<RandomSource> ChosenRandom::TakeSource() { return std::move(source_); }
+
+std::size_t ChosenRandom::NumbersRead() const { return file_ ? file_->Numbers().NumbersRead() : 0; }
+
+bool ChosenRandom::Refused() const { return file_ && file_->Numbers().Error().has_value(); }
 
 int ChosenRandom::Finish(bool ran_out, const std::string& how_far) const {
   if (file_ == nullptr || !ran_out) return 0;

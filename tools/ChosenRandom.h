@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,8 +29,14 @@ class ChosenRandom {
   // file is refused, with the reason on stderr in one line.
   bool Open(const std::optional<std::string>& random_file, std::uint64_t seed);
 
-  // The source for the platform, once. It must outlive the calls to Finish.
+  // The source for the platform, once.
   std::unique_ptr<RandomSource> TakeSource();
+
+  // How many numbers the random file has handed out so far (0 without one).
+  std::size_t NumbersRead() const;
+  // Whether the random file stopped the run at a refused line or a failed
+  // read, rather than by running dry.
+  bool Refused() const;
 
   // After a run on the source: when the random file ended it (a bad line, a
   // failed read, or simply its last number used up), says so on stderr in one
@@ -39,12 +46,11 @@ class ChosenRandom {
   int Finish(bool ran_out, const std::string& how_far) const;
 
  private:
-  class FileSource;
-
   std::optional<std::string> path_;
   std::unique_ptr<RandomSource> source_;
-  // The file's source, owned by source_ until it is taken, then by the platform.
-  const FileSource* file_ = nullptr;
+  // The random file, shared with the source, so that what became of it can
+  // be told after the platform that used the source has gone.
+  std::shared_ptr<RandomFile> file_;
 };
 
 }  // namespace battle::sim
