@@ -35,6 +35,25 @@
   window.addEventListener('resize', fit);
   fit();
 
+  // The game's pauses: wakeUp resumes the game when the time is up (never when
+  // ms is negative) or when a key or a tap ends the pause first. The wake-up
+  // comes from a microtask, never from inside the key's own handler.
+  var wakeCurrent = null;
+  Module['battleWait'] = function (ms, wakeUp) {
+    var timer = null;
+    var finish = function () {
+      if (wakeCurrent !== finish) return;
+      wakeCurrent = null;
+      if (timer !== null) clearTimeout(timer);
+      wakeUp();
+    };
+    wakeCurrent = finish;
+    if (ms >= 0) timer = setTimeout(finish, ms);
+  };
+  Module['battleWake'] = function () {
+    if (wakeCurrent) queueMicrotask(wakeCurrent);
+  };
+
   Module['battleShowFrame'] = function (bytes, prompt) {
     var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), 0, 0);

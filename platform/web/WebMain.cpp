@@ -13,15 +13,15 @@
 #include "platform/RandomSource.h"
 #include "platform/web/WebOptions.h"
 #include "platform/web/WebPlatform.h"
+#include "screen/BattleScreen.h"
 
 namespace {
 
 // The seed in decimal (a JavaScript number cannot hold every 64-bit seed),
 // whether it came from the clock, and the problem with the address, if any.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-EM_JS(void, battle_show_seed, (const char* seed, int from_clock, const char* problem), {
-  Module.battleShowSeed(UTF8ToString(seed), from_clock != 0, UTF8ToString(problem));
-});
+EM_JS(void, battle_show_seed, (const char* seed, int from_clock, const char* problem),
+      { Module.battleShowSeed(UTF8ToString(seed), from_clock != 0, UTF8ToString(problem)); });
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 EM_JS(void, battle_game_over, (), { Module.battleGameOver(); });
@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
   battle::WebPlatform platform(std::make_unique<battle::SeededRandom>(seed),
                                parse.options.pause_ms);
   battle::GameState game;
+  battle::BattleScreen screen(platform);
   battle::StartUp(game, platform);
-  battle::RunBattleCycle(game, platform);
+  battle::RunBattleCycle(game, platform, screen);
   battle_game_over();
   return 0;
 }

@@ -43,9 +43,8 @@ WebOptionsParse ParseWebOptions(
     } else {
       // Long enough to recognise, short enough not to flood the page.
       constexpr std::size_t kLongestNameShown = 40;
-      const std::string shown = name.size() > kLongestNameShown
-                                    ? name.substr(0, kLongestNameShown) + "..."
-                                    : name;
+      const std::string shown =
+          name.size() > kLongestNameShown ? name.substr(0, kLongestNameShown) + "..." : name;
       return refuse("The address has a parameter this page does not know: " + shown +
                     " (it knows seed and pause-ms).");
     }

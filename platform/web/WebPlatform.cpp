@@ -14,40 +14,23 @@ namespace battle {
 namespace {
 
 // Waits until the time is up (never when ms is negative) or a key wakes the
-// wait. The stack is saved and control goes back to the browser meanwhile; the
-// wake-up comes from a microtask, never from inside the key's own callback.
+// wait (web/pre.js keeps the timer and the key's wake-up). The stack is saved
+// and control goes back to the browser meanwhile.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-EM_JS(void, battle_wait, (int ms), {
-  Asyncify.handleSleep(function(wakeUp) {
-    var timer = null;
-    var done = false;
-    var finish = function() {
-      if (done) return;
-      done = true;
-      if (timer !== null) clearTimeout(timer);
-      Module.battleWake = null;
-      wakeUp();
-    };
-    if (ms >= 0) timer = setTimeout(finish, ms);
-    Module.battleWake = function() { queueMicrotask(finish); };
-  });
-});
+EM_JS(void, battle_wait, (int ms),
+      { Asyncify.handleSleep(function(wakeUp) { Module.battleWait(ms, wakeUp); }); });
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-EM_JS(void, battle_wake, (), {
-  if (Module.battleWake) Module.battleWake();
-});
+EM_JS(void, battle_wake, (), { Module.battleWake(); });
 
 // Paints the 640 x 480 RGBA pixels at the address into the canvas.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-EM_JS(void, battle_show_frame, (const std::uint8_t* pixels, int prompt), {
-  Module.battleShowFrame(HEAPU8.subarray(pixels, pixels + 640 * 480 * 4), prompt != 0);
-});
+EM_JS(void, battle_show_frame, (const std::uint8_t* pixels, int prompt),
+      { Module.battleShowFrame(HEAPU8.subarray(pixels, pixels + 640 * 480 * 4), prompt != 0); });
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-EM_JS(void, battle_announce, (const char* text, int length), {
-  Module.battleAnnounce(UTF8ToString(text, length));
-});
+EM_JS(void, battle_announce, (const char* text, int length),
+      { Module.battleAnnounce(UTF8ToString(text, length)); });
 
 // Shift, Control, Alt and the like only change what the next key means: alone
 // they cut no pause short, as in the game's window.

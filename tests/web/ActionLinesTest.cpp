@@ -1,11 +1,10 @@
-#include "platform/web/ActionLines.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/TextGrid.h"
+#include "platform/web/ActionLines.h"
 
 namespace battle {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/web/ActionLines.h"
 #include "platform/web/WebOptions.h"
+#include "screen/BattleScreen.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -22,8 +23,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto seed = battle::ReadWholeNumber(argv[1], 0, std::numeric_limits<std::uint64_t>::max());
-  const auto pauses =
-      battle::ReadWholeNumber(argv[2], 1, std::numeric_limits<std::int32_t>::max());
+  const auto pauses = battle::ReadWholeNumber(argv[2], 1, std::numeric_limits<std::int32_t>::max());
   if (!seed || !pauses) {
     std::fprintf(stderr, "web-announcements: SEED and PAUSES must be whole numbers\n");
     return 2;
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     if (frame >= static_cast<std::int64_t>(*pauses)) platform.Stop();
   });
   battle::GameState game;
+  battle::BattleScreen screen(platform);
   battle::StartUp(game, platform);
-  battle::RunBattleCycle(game, platform);
+  battle::RunBattleCycle(game, platform, screen);
   return 0;
 }

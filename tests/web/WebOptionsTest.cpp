@@ -1,11 +1,11 @@
-#include "platform/web/WebOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/web/WebOptions.h"
 
 namespace battle {
 namespace {
