@@ -11,6 +11,7 @@
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/RandomSource.h"
+#include "platform/web/SpokenView.h"
 #include "platform/web/WebOptions.h"
 #include "platform/web/WebPlatform.h"
 #include "screen/BattleScreen.h"
@@ -42,8 +43,10 @@ int main(int argc, char** argv) {
                                parse.options.pause_ms);
   battle::GameState game;
   battle::BattleScreen screen(platform);
+  battle::SpokenView spoken(screen, platform.Grid());
+  platform.TellWithEachFrame([&spoken] { return spoken.TakeLinesShown(); });
   battle::StartUp(game, platform);
-  battle::RunBattleCycle(game, platform, screen);
+  battle::RunBattleCycle(game, platform, spoken);
   battle_game_over();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/GridRaster.h"
+#include "platform/web/SpokenView.h"
 
 namespace battle {
 namespace {
@@ -78,14 +79,9 @@ WebPlatform::~WebPlatform() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
 }
 
-double WebPlatform::RandomFraction() {
-  drew_since_shown_ = true;
-  return Platform::RandomFraction();
-}
-
 void WebPlatform::KeyPressed() { battle_wake(); }
 
-void WebPlatform::Present(bool prompt) {
+void WebPlatform::Present(bool prompt, std::string_view last_line) {
   RasteriseGrid(Grid(), std::span<std::uint32_t, kScreenWidth * kScreenHeight>(pixels_));
   // 0xAARRGGBB words to the R, G, B, A bytes of the canvas: little-endian
   // memory wants 0xAABBGGRR.
@@ -94,15 +90,17 @@ void WebPlatform::Present(bool prompt) {
   }
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
   battle_show_frame(reinterpret_cast<const std::uint8_t*>(pixels_.data()), prompt ? 1 : 0);
-  for (const std::string& line : action_lines_.NewLines(Grid(), drew_since_shown_)) {
+  std::vector<std::string> lines;
+  if (lines_) lines = lines_();
+  if (!last_line.empty()) lines.emplace_back(last_line);
+  for (const std::string& line : lines) {
     battle_announce(line.data(), static_cast<int>(line.size()));
   }
-  drew_since_shown_ = false;
 }
 
 void WebPlatform::Pause(int seconds) {
   if (!IsRunning()) return;
-  Present(false);
+  Present(false, {});
   // Even a pause of no time gives the browser its turn: the page never hangs.
   battle_wait(std::max(0, seconds) * milliseconds_per_second_);
 }
@@ -110,7 +108,7 @@ void WebPlatform::Pause(int seconds) {
 void WebPlatform::EndProgram() {
   if (!IsRunning()) return;
   WriteClosingPrompt();
-  Present(true);
+  Present(true, TextOnRow(Grid(), TextGrid::kRows, 1, TextGrid::kColumns));
   battle_wait(-1);
   StopRunning();
 }

@@ -1,19 +1,21 @@
 // web-announcements SEED PAUSES: prints, frame by frame, the action lines the
 // web page's live region announces for the game of SEED, as "frame N: line",
 // over its first PAUSES pauses and the closing prompt if the game ends
-// before.
+// before. The same game runs on the headless platform, with the page's
+// SpokenView between the game and the battle screen.
 
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
-#include "platform/web/ActionLines.h"
+#include "platform/web/SpokenView.h"
 #include "platform/web/WebOptions.h"
 #include "screen/BattleScreen.h"
 
@@ -29,21 +31,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   battle::HeadlessPlatform platform(std::make_unique<battle::SeededRandom>(*seed));
-  battle::ActionLines lines;
+  battle::BattleScreen screen(platform);
+  battle::SpokenView spoken(screen, platform.Grid());
   std::int64_t frame = 0;
-  std::int64_t draws_shown = 0;
-  platform.SetFrameObserver([&](battle::HeadlessPlatform::FrameKind /*kind*/) {
+  platform.SetFrameObserver([&](battle::HeadlessPlatform::FrameKind kind) {
     ++frame;
-    const bool new_turn = platform.RandomDraws() != draws_shown;
-    draws_shown = platform.RandomDraws();
-    for (const std::string& line : lines.NewLines(platform.Grid(), new_turn)) {
+    std::vector<std::string> lines = spoken.TakeLinesShown();
+    if (kind == battle::HeadlessPlatform::FrameKind::kEnd) {
+      lines.push_back(battle::TextOnRow(platform.Grid(), battle::TextGrid::kRows, 1,
+                                        battle::TextGrid::kColumns));
+    }
+    for (const std::string& line : lines) {
       std::printf("frame %lld: %s\n", static_cast<long long>(frame), line.c_str());
     }
     if (frame >= static_cast<std::int64_t>(*pauses)) platform.Stop();
   });
   battle::GameState game;
-  battle::BattleScreen screen(platform);
   battle::StartUp(game, platform);
-  battle::RunBattleCycle(game, platform, screen);
+  battle::RunBattleCycle(game, platform, spoken);
   return 0;
 }

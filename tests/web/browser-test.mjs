@@ -89,25 +89,26 @@ function launchOptions() {
 }
 
 // Watches the page from its first script on: when each frame was drawn and
-// which lines the live region got at which frame.
+// which lines the live region got at which frame. The records come in the
+// order of the changes, so each line is counted at the frame drawn before it.
 function instrument() {
   window.__frameTimes = {};
   window.__announced = [];
   window.__keyTimes = [];
   document.addEventListener('keydown', () => window.__keyTimes.push(performance.now()), true);
-  document.addEventListener('DOMContentLoaded', () => {
-    const canvas = document.getElementById('screen');
-    new MutationObserver(() => {
-      window.__frameTimes[canvas.dataset.frame] = performance.now();
-    }).observe(canvas, { attributes: true, attributeFilter: ['data-frame'] });
-    new MutationObserver((records) => {
-      for (const record of records) {
-        for (const node of record.addedNodes) {
-          window.__announced.push(`frame ${canvas.dataset.frame}: ${node.textContent}`);
+  let frame = 0;
+  new MutationObserver((records) => {
+    for (const record of records) {
+      if (record.type === 'attributes') {
+        if (record.target.id === 'screen') {
+          frame += 1;
+          window.__frameTimes[String(frame)] = performance.now();
         }
+      } else if (record.target.id === 'actions') {
+        for (const node of record.addedNodes) window.__announced.push(`frame ${frame}: ${node.textContent}`);
       }
-    }).observe(document.getElementById('actions'), { childList: true });
-  });
+    }
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-frame'] });
 }
 
 async function openPage(browser, query) {
