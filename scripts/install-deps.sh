@@ -14,7 +14,7 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagem
   libxtst-dev dpkg-dev file man-db desktop-file-utils)
 # emscripten builds the page; node and npm drive the browsers. A node that did
 # not come from Debian's nodejs package serves as well.
-WEB_PACKAGES=(cmake make emscripten chromium firefox-esr python3)
+WEB_PACKAGES=(cmake make emscripten chromium firefox-esr python3 clang-tidy)
 command -v node >/dev/null || WEB_PACKAGES+=(nodejs)
 command -v npm >/dev/null || WEB_PACKAGES+=(npm)
 

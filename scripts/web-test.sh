@@ -2,7 +2,8 @@
 # The web page in real browsers: builds the page (web preset) and the native
 # tools it is compared with (default preset), serves the page from a
 # sub-path on 127.0.0.1 with a plain static server, and runs
-# tests/web/browser-test.mjs in headless chromium and firefox-esr.
+# tests/web/browser-test.mjs in headless chromium and firefox-esr. Also runs
+# clang-tidy over the emscripten-only files (scripts/web-lint.sh).
 #   scripts/web-test.sh [chromium|firefox ...]   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,7 @@ browsers=("$@")
 [ ${#browsers[@]} -eq 0 ] && browsers=(chromium firefox)
 
 scripts/web-build.sh >/dev/null
+scripts/web-lint.sh
 # puppeteer-core and axe-core from npm, into the build tree; never a browser.
 tests=build-web/web-tests
 mkdir -p "$tests"

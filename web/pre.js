@@ -54,9 +54,12 @@
     if (wakeCurrent) queueMicrotask(wakeCurrent);
   };
 
-  Module['battleShowFrame'] = function (bytes, prompt) {
-    var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+  // The rows from top to top + rows changed; the rest of the canvas stays.
+  Module['battleShowFrame'] = function (bytes, prompt, top, rows) {
+    if (rows > 0) {
+      var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, rows);
+    }
     frames += 1;
     canvas.dataset.frame = String(frames);
     canvas.dataset.state = prompt ? 'prompt' : 'playing';

@@ -30,7 +30,10 @@ EM_JS(void, battle_game_over, (), { Module.battleGameOver(); });
 }  // namespace
 
 // The page passes each parameter of its address as two arguments, its name
-// and its value, both decoded.
+// and its value, both decoded. The page is built without exception catching:
+// whatever throws aborts the module, and the page says so beneath the canvas
+// (Module.onAbort in web/pre.js).
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> parameters;
   for (int i = 1; i + 1 < argc; i += 2) parameters.emplace_back(argv[i], argv[i + 1]);

@@ -24,10 +24,12 @@ EM_JS(void, battle_wait, (int ms),
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 EM_JS(void, battle_wake, (), { Module.battleWake(); });
 
-// Paints the 640 x 480 RGBA pixels at the address into the canvas.
+// Paints the pixel rows top to top + height of the 640 x 480 RGBA pixels at
+// the address into the canvas (none when height is 0): a new frame.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-EM_JS(void, battle_show_frame, (const std::uint8_t* pixels, int prompt),
-      { Module.battleShowFrame(HEAPU8.subarray(pixels, pixels + 640 * 480 * 4), prompt != 0); });
+EM_JS(void, battle_show_frame, (const std::uint8_t* pixels, int prompt, int top, int height), {
+  Module.battleShowFrame(HEAPU8.subarray(pixels, pixels + 640 * 480 * 4), prompt != 0, top, height);
+});
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 EM_JS(void, battle_announce, (const char* text, int length),
@@ -81,15 +83,39 @@ WebPlatform::~WebPlatform() {
 
 void WebPlatform::KeyPressed() { battle_wake(); }
 
+// Only the band of text rows that changed since the last frame is painted
+// again: the browser then redraws that much of the canvas, not all of it.
 void WebPlatform::Present(bool prompt, std::string_view last_line) {
-  RasteriseGrid(Grid(), std::span<std::uint32_t, kScreenWidth * kScreenHeight>(pixels_));
-  // 0xAARRGGBB words to the R, G, B, A bytes of the canvas: little-endian
-  // memory wants 0xAABBGGRR.
-  for (std::uint32_t& pixel : pixels_) {
-    pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+  int first_row = TextGrid::kRows + 1;
+  int last_row = 0;
+  for (int row = 1; row <= TextGrid::kRows; ++row) {
+    for (int column = 1; column <= TextGrid::kColumns; ++column) {
+      const TextGrid::Cell& now = Grid().At(row, column);
+      const TextGrid::Cell& before = shown_.At(row, column);
+      if (!shown_once_ || now.character != before.character || now.color != before.color) {
+        first_row = std::min(first_row, row);
+        last_row = row;
+        break;
+      }
+    }
+  }
+  shown_ = Grid();
+  shown_once_ = true;
+  const int top = (first_row - 1) * kGlyphHeight;
+  const int height = std::max(0, last_row - first_row + 1) * kGlyphHeight;
+  if (height > 0) {
+    RasteriseGrid(Grid(), std::span<std::uint32_t, kScreenWidth * kScreenHeight>(pixels_));
+    // 0xAARRGGBB words to the R, G, B, A bytes of the canvas: little-endian
+    // memory wants 0xAABBGGRR.
+    const auto band = std::span(pixels_).subspan(static_cast<std::size_t>(top) * kScreenWidth,
+                                                 static_cast<std::size_t>(height) * kScreenWidth);
+    for (std::uint32_t& pixel : band) {
+      pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+    }
   }
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
-  battle_show_frame(reinterpret_cast<const std::uint8_t*>(pixels_.data()), prompt ? 1 : 0);
+  battle_show_frame(reinterpret_cast<const std::uint8_t*>(pixels_.data()), prompt ? 1 : 0, top,
+                    height);
   std::vector<std::string> lines;
   if (lines_) lines = lines_();
   if (!last_line.empty()) lines.emplace_back(last_line);

@@ -10,6 +10,7 @@
 
 #include "platform/Platform.h"
 #include "platform/RandomSource.h"
+#include "platform/TextGrid.h"
 
 namespace battle {
 
@@ -45,6 +46,9 @@ class WebPlatform final : public Platform {
   int milliseconds_per_second_;
   std::function<std::vector<std::string>()> lines_;
   std::vector<std::uint32_t> pixels_;
+  // What the canvas shows.
+  TextGrid shown_;
+  bool shown_once_ = false;
 };
 
 }  // namespace battle

@@ -8,7 +8,6 @@
 
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -65,7 +64,8 @@ function traceFrames(seed, pauses) {
 }
 
 function launchOptions() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `battle-${args.browser}-`));
+  // A fresh profile, inside the work folder the caller removes.
+  const profile = fs.mkdtempSync(path.join(work, 'profile-'));
   if (args.browser === 'firefox') {
     return {
       browser: 'firefox',
@@ -162,7 +162,8 @@ async function pressKey(page) {
   await page.keyboard.press('KeyX');
 }
 
-const browser = await puppeteer.launch(launchOptions());
+const options = launchOptions();
+const browser = await puppeteer.launch(options);
 try {
   const frames = traceFrames(kSeed, kFramesChecked);
   let announced = [];
@@ -361,6 +362,7 @@ try {
   }
 } finally {
   await browser.close();
+  fs.rmSync(options.profile, { recursive: true, force: true });
 }
 
 console.log(`${args.browser}: ${passed} passed, ${failed} failed`);
