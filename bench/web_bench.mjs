@@ -5,6 +5,8 @@
 //     blank page's load time (medians of several fresh loads)
 //   CPU: the whole browser's CPU seconds per second over 20 s of the game's
 //     one-second pauses, against the same browser showing the blank page
+//   responsiveness: with no pause at all (pause-ms=0), the longest gap
+//     between the ticks of a 10 ms timer on the page
 //   node web_bench.mjs --url http://127.0.0.1:PORT/sub/ --page-dir DIR
 // The blank page is web_blank.html beside the page. Prints each figure with
 // its goal and exits 1 when a goal is missed.
@@ -143,5 +145,33 @@ const gameCpu = await cpuPerSecond(gameUrl, (page) => page.waitForFunction(
   () => document.getElementById('screen').dataset.frame, { timeout: 10000 }));
 console.log(`CPU: game ${gameCpu.perSecond.toFixed(4)} CPU s/s (at frame ${gameCpu.frames}), blank ${blankCpu.perSecond.toFixed(4)} CPU s/s`);
 goal('CPU during pauses above the blank page', gameCpu.perSecond - blankCpu.perSecond, 0.01, 'CPU s/s');
+
+// The browser keeps its turn while the game runs flat out (pause-ms=0): the
+// longest gap between the ticks of a 10 ms timer on the page over 5 s.
+{
+  const session = await launch();
+  const page = await session.browser.newPage();
+  await page.goto(new URL('?seed=7&pause-ms=0', args.url).href, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('screen').dataset.frame, { timeout: 10000 });
+  const { gap, frames } = await page.evaluate(() => new Promise((resolve) => {
+    const screen = document.getElementById('screen');
+    const firstFrame = Number(screen.dataset.frame);
+    let last = performance.now();
+    let longest = 0;
+    const start = last;
+    const timer = setInterval(() => {
+      const now = performance.now();
+      longest = Math.max(longest, now - last);
+      last = now;
+      if (now - start > 5000) {
+        clearInterval(timer);
+        resolve({ gap: longest, frames: Number(screen.dataset.frame) - firstFrame });
+      }
+    }, 10);
+  }));
+  await close(session);
+  console.log(`flat out: ${frames} frames in 5 s; longest gap between 10 ms timer ticks ${gap.toFixed(1)} ms`);
+  goal('longest gap in the browser\'s turns while the game runs flat out', gap, 100, 'ms');
+}
 
 process.exit(missed === 0 ? 0 : 1);
