@@ -16,10 +16,11 @@ namespace battle {
 
 // The game on a web page: the shared text grid drawn in the 8 x 16 font and
 // the VGA palette into the page's 640 x 480 canvas, and with each frame its
-// new action lines (see SpokenView) handed to the page's live region. A pause hands control back to
-// the browser until its time is up or a key is pressed (or the canvas tapped); holding a key runs
-// the battle fast. At the end a key answers the closing prompt and the game stops, its last frame
-// left on the canvas.
+// new action lines (see SpokenView) handed to the page's live region. A pause
+// hands control back to the browser until its time is up or a key is pressed
+// (or the canvas tapped); holding a key runs the battle fast. At the end a key
+// answers the closing prompt and the game stops, its last frame left on the
+// canvas.
 class WebPlatform final : public Platform {
  public:
   WebPlatform(std::unique_ptr<RandomSource> random, int milliseconds_per_second);
