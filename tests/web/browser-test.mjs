@@ -229,18 +229,16 @@ try {
     return reached === 11 ? undefined : `ten key repeats led to frame ${reached}, not 11`;
   });
 
-  if (args.browser === 'chromium') {
-    await check('a tap on the canvas counts as one key', async () => {
-      const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
-      await waitForFrame(page, 1);
-      await page.touchscreen.tap(400, 300);
-      await waitForFrame(page, 2, 3000);
-      await new Promise((resolve) => setTimeout(resolve, 300));
-      const reached = await frameNumber(page);
-      await page.close();
-      return reached === 2 ? undefined : `one tap led to frame ${reached}`;
-    });
-  }
+  await check('a tap on the canvas counts as one key', async () => {
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
+    await waitForFrame(page, 1);
+    await page.touchscreen.tap(400, 300);
+    await waitForFrame(page, 2, 3000);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const reached = await frameNumber(page);
+    await page.close();
+    return reached === 2 ? undefined : `one tap led to frame ${reached}`;
+  });
 
   await check('the end prompt shows the last frame, its key stops the game, which keeps that frame', async () => {
     const all = traceFrames(kSeed);
