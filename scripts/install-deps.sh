@@ -12,6 +12,10 @@ RUN_PACKAGES=(g++ cmake make libsdl2-dev libncurses-dev libpng-dev libcli11-dev 
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
   strace valgrind tmux ncurses-term clang libclang-rt-14-dev clang-tidy clang-format cppcheck
   libxtst-dev dpkg-dev file man-db desktop-file-utils)
+# battle-sim --record writes GIFs with giflib; its tests play the recordings
+# with asciinema, ffmpeg and asciinema-player in Chromium (npm).
+RUN_PACKAGES+=(libgif-dev)
+TEST_PACKAGES+=(asciinema ffmpeg chromium nodejs npm)
 # emscripten builds the page; node and npm drive the browsers. A node that did
 # not come from Debian's nodejs package serves as well.
 WEB_PACKAGES=(cmake make emscripten chromium firefox-esr python3 clang-tidy)

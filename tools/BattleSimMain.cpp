@@ -41,6 +41,7 @@ int RunBattleSim(int argc, char** argv) {
     return exit->status;
   }
   const SimOptions& options = std::get<SimOptions>(parsed);
+  if (options.record) return RunRecord(*options.record);
   switch (options.mode) {
     case SimMode::kTrace:
       return RunTrace(options.trace);

@@ -202,6 +202,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
       "  battle-sim --games N [--seed S] [--jobs J] [--max-battles B] [--json]\n"
       "  battle-sim --window (--random-file FILE | --seed S) [--pause-ms M]\n"
       "  battle-sim --terminal (--random-file FILE | --seed S) [--pause-ms M]\n"
+      "  battle-sim --record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M]\n"
+      "             [--from K] [--to L]\n"
       "\n"
       "A game ends when the party is beaten at level 40 or more. Once every boss has been met\n"
       "and no Thorns is left, the party can no longer be beaten: such a game would go on for\n"
@@ -211,6 +213,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
       "Bad arguments exit with status 2 and one line on stderr.");
   RawArguments raw;
   DeclareOptions(app, raw);
+  RecordArguments record;
+  DeclareRecordOptions(app, record);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -220,6 +224,7 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
   }
   NoteWhatWasGiven(app, raw);
   if (raw.version) return CommandLineExit{0, "battle-sim " BATTLE_SIM_VERSION "\n", ""};
+  if (RecordWasAsked(app)) return CheckRecordCommand(app, record);
   if (int{raw.trace} + int{raw.has_games} + int{raw.window} + int{raw.terminal} > 1) {
     return Refuse("choose one of --trace, --games N, --window and --terminal");
   }
