@@ -48,7 +48,7 @@ TEST(CommandLineErrorTest, EveryBadArgumentGetsOneLineStatusTwoAndNoOutput) {
       {{"--window", "--seed", "1", "--pause-ms", "-1"}, "--pause-ms"},
       {{"--window", "--seed", "1", "--pause-ms", "3600001"}, "--pause-ms"},
       {{"--trace", "--seed", "1", "--pause-ms", "5"}, "--pause-ms"},
-      {{"--window", "--random-file", files.Write("short", "1\nx\n")}, "short:2: not a whole"},
+      {{"--window", "--random-file", files.Write("short", "x\n1\n")}, "short:1: not a whole"},
       {{"--trace", "--random-file", files.Path()}, "directory"},
       {{"--trace", "--random-file", files.Write("gap", "1\n\n2\n")}, "gap:2: empty line"},
       {{"--trace", "--random-file", files.Write("word", "1\n2\nthree\n")}, "word:3: not a whole"},

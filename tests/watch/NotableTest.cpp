@@ -153,6 +153,18 @@ TEST(ViewerOptions, ARandomFileTooShortForOneFrameSaysSoInOneLine) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
+TEST(ViewerOptions, ARandomFileWithABadLineLaterIsRefusedBeforeAnyWindow) {
+  const sim::test::ScratchDirectory scratch;
+  const std::string good = sim::test::ReadFile(SIM_FIXTURES_DIR "/two_battles.random");
+  const std::string file = scratch.Write("bad.random", good + "not a number\n");
+  const sim::test::SimRun run =
+      RunBattleSim({"--watch", "--random-file", file}, {std::chrono::seconds(10), true});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(run.err.find(":15: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("frames, so none is shown"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 TEST(ViewerOptions, WithoutADisplayTheWatchSaysWhyInOneLine) {
   const sim::test::SimRun run =
       RunBattleSim({"--watch", "--seed", "1"}, {std::chrono::seconds(10), true});

@@ -152,16 +152,18 @@ std::unique_ptr<ViewerDisplay> Open(const ViewerOptions& options, const DisplayO
 }
 
 int Watch(const ViewerOptions& options, const DisplayOpener& open) {
-  std::size_t numbers_in_file = 0;
-  auto random = sim::OpenChosenRandom(options.random_file, options.seed, numbers_in_file);
-  if (!random) return sim::kBadUsageStatus;
-  const ViewerFilm film = ViewerFilm::Record(std::move(random), options.max_pauses);
-  if (film.Frames() == 0) {
-    std::fprintf(stderr,
-                 "battle-sim: %s: the game asked for more than its %zu random numbers before its "
-                 "first frame: nothing to watch\n",
-                 options.random_file->c_str(), numbers_in_file);
-    return 1;
+  sim::ChosenRandom random;
+  if (!random.Open(options.random_file, options.seed)) return sim::kBadUsageStatus;
+  const ViewerFilm film = ViewerFilm::Record(random.TakeSource(), options.max_pauses);
+  // A random file with a bad line further on is refused as a whole, and one
+  // that ran dry before the first frame leaves nothing to watch: either is
+  // said in one line, and no window opens.
+  if (random.Refused() || film.Frames() == 0) {
+    const int file_status = random.Finish(
+        film.Play().ran_out, film.Frames() == 0 ? "before its first frame: nothing to watch"
+                                                : "after " + std::to_string(film.Frames()) +
+                                                      " frames, so none is shown");
+    return file_status != 0 ? file_status : 1;
   }
   int status = 0;
   {
@@ -171,12 +173,8 @@ int Watch(const ViewerOptions& options, const DisplayOpener& open) {
     status = display->ExitStatus();
   }
   // Once the terminal is put back, so that the line stays in sight.
-  if (film.Play().ran_out) {
-    std::fprintf(stderr,
-                 "battle-sim: %s: the game asked for more than its %zu random numbers; it is "
-                 "shown up to there\n",
-                 options.random_file->c_str(), numbers_in_file);
-  }
+  random.Finish(film.Play().ran_out,
+                "after " + std::to_string(film.Frames()) + " frames, which are shown");
   return status;
 }
 
