@@ -35,11 +35,7 @@ int RunBattleSim(int argc, char** argv) {
   using namespace battle::sim;
   const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
   const auto parsed = ParseCommandLine(argc, argv, cores);
-  if (const auto* exit = std::get_if<CommandLineExit>(&parsed)) {
-    std::fputs(exit->standard_output.c_str(), stdout);
-    std::fputs(exit->error_line.c_str(), stderr);
-    return exit->status;
-  }
+  if (const auto* exit = std::get_if<CommandLineExit>(&parsed)) return Finish(*exit);
   const SimOptions& options = std::get<SimOptions>(parsed);
   switch (options.mode) {
     case SimMode::kTrace:

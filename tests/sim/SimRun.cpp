@@ -27,13 +27,21 @@ std::vector<char*> PointersTo(std::vector<std::string>& words) {
   return pointers;
 }
 
-std::vector<std::string> Environment(bool without_display) {
+std::vector<std::string> Environment(const RunOptions& options) {
   std::vector<std::string> variables;
+  const auto replaced = [&](const std::string& text) {
+    for (const std::string& added : options.environment) {
+      const std::string name = added.substr(0, added.find('=') + 1);
+      if (text.rfind(name, 0) == 0) return true;
+    }
+    return false;
+  };
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string text = *variable;
     const bool display = text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0;
-    if (!(without_display && display)) variables.push_back(text);
+    if (!(options.without_display && display) && !replaced(text)) variables.push_back(text);
   }
+  variables.insert(variables.end(), options.environment.begin(), options.environment.end());
   return variables;
 }
 
@@ -68,13 +76,15 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+  const std::string& stdout_path =
+      options.standard_output.empty() ? out_path : options.standard_output;
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdout_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> words{BATTLE_SIM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> variables = Environment(options.without_display);
+  std::vector<std::string> variables = Environment(options);
   const std::vector<char*> argv = PointersTo(words);
   const std::vector<char*> envp = PointersTo(variables);
   pid_t pid = 0;

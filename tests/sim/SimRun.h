@@ -21,6 +21,11 @@ struct RunOptions {
   // Leaves DISPLAY and WAYLAND_DISPLAY out of its environment, so that no
   // window can open on the tester's desktop.
   bool without_display = false;
+  // NAME=value variables added to its environment, each replacing one of the
+  // same name.
+  std::vector<std::string> environment{};
+  // A file its stdout is written to instead (such as /dev/full); out stays empty.
+  std::string standard_output{};
 };
 
 // Runs the battle-sim program built with the tests, with these arguments and
