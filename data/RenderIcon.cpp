@@ -1,11 +1,14 @@
-// render-icon SIZE OUT.png: writes the game's icon, SIZE x SIZE pixels, as
-// the window shows it (platform/Icon.h), to a PNG file without a time stamp.
+// render-icon DIR: writes the game's icon, as the window shows it
+// (platform/Icon.h), in every size it is installed in, as the hicolor theme
+// lays them out: DIR/16x16/apps/battle.png and so on, PNG files without a
+// time stamp.
 
 #include <png.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/Icon.h"
@@ -20,8 +23,9 @@ bool WritePng(const std::vector<std::uint32_t>& image, int size, const char* pat
   bool written = false;
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<std::size_t>(size) * 3);
     for (int y = 0; y < size; ++y) {
@@ -43,14 +47,21 @@ bool WritePng(const std::vector<std::uint32_t>& image, int size, const char* pat
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int size = argc == 3 ? std::atoi(argv[1]) : 0;
-  if (size < 1 || size > 1024) {
-    std::fputs("usage: render-icon SIZE OUT.png\n", stderr);
+  if (argc != 2) {
+    std::fputs("usage: render-icon DIR\n", stderr);
     return 2;
   }
-  if (!WritePng(battle::DrawIcon(size), size, argv[2])) {
-    std::fprintf(stderr, "render-icon: cannot write %s\n", argv[2]);
-    return 1;
+  for (const int size : battle::kIconSizes) {
+    const std::string side = std::to_string(size);
+    const std::filesystem::path folder =
+        std::filesystem::path(argv[1]) / (side + "x" + side) / "apps";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string path = (folder / "battle.png").string();
+    if (error || !WritePng(battle::DrawIcon(size), size, path.c_str())) {
+      std::fprintf(stderr, "render-icon: cannot write %s\n", path.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -62,12 +62,14 @@ std::vector<std::uint32_t> DrawIcon(int size) {
   for (int letter = 0; letter < 2; ++letter) {
     const Glyph& glyph = *GlyphFor(kLetters[letter]);
     const std::uint32_t ink = PixelOfAttribute(kLetterAttributes[letter]);
-    for (int y = std::max(top, frame); y < std::min(top + kGlyphHeight * scale, size - frame); ++y) {
+    for (int y = std::max(top, frame); y < std::min(top + kGlyphHeight * scale, size - frame);
+         ++y) {
       const int row = (y - top) / scale;
       for (int x = frame; x < size - frame; ++x) {
         const int column = (x - left) / scale - letter * kGlyphWidth;
         if (x < left || column < 0 || column >= kGlyphWidth) continue;
-        if ((glyph[static_cast<std::size_t>(row)] & (0x80u >> column)) != 0) pixels[index(x, y)] = ink;
+        if ((glyph[static_cast<std::size_t>(row)] & (0x80u >> column)) != 0)
+          pixels[index(x, y)] = ink;
       }
     }
   }

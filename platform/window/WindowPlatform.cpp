@@ -104,9 +104,9 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
   if (platform->window_ == nullptr) return fail();
   // The game's icon in the title bar and the task switcher, as installed.
   std::vector<std::uint32_t> icon = DrawIcon(kWindowIconSize);
-  if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-          icon.data(), kWindowIconSize, kWindowIconSize, 32, kWindowIconSize * 4,
-          SDL_PIXELFORMAT_ARGB8888)) {
+  if (SDL_Surface* surface =
+          SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kWindowIconSize, kWindowIconSize, 32,
+                                             kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
     SDL_SetWindowIcon(platform->window_, surface);
     SDL_FreeSurface(surface);
   }
