@@ -2,14 +2,13 @@
 # Debian's policy for games: the two programs in games/ under the prefix, the
 # desktop entry, the icon in every size, the AppStream metainfo, a manual page
 # for each program in section 6 (games), and under doc/battle the copyright
-# (machine-readable) and the changelogs made from NEWS.md.
+# (machine-readable) and the changelog made from NEWS.md.
 include(GNUInstallDirs)
 set(BATTLE_INSTALL_GAMESDIR games
     CACHE STRING "Where the programs are installed, under the prefix (Debian: /usr/games)")
 set(BATTLE_APPSTREAM_ID example.c_seed_0d3a3699.battle)
 set(BATTLE_HOMEPAGE https://c-seed-0d3a3699.example/battle)
 set(BATTLE_MAINTAINER "Battle maintainers <maintainers@users.noreply.c-seed-0d3a3699.example>")
-set(BATTLE_DEBIAN_RELEASE 1)
 
 set(BATTLE_PROGRAMS battle-sim)
 if(TARGET battle)
@@ -47,7 +46,7 @@ add_custom_command(
   COMMENT "Drawing the icons"
   VERBATIM)
 
-# Manual pages and changelogs are installed compressed, without a time stamp
+# Manual pages and the changelog are installed compressed, without a time stamp
 # in the archive.
 set(BATTLE_COMPRESSED)
 function(battle_compress source compressed)
@@ -64,23 +63,21 @@ foreach(page battle.6 battle-sim.6)
   battle_compress(${PROJECT_SOURCE_DIR}/data/${page} ${BATTLE_DATA}/${page}.gz)
 endforeach()
 
-# The upstream and the Debian changelog and the metainfo's releases, from NEWS.md.
+# The changelog and the metainfo's releases, from NEWS.md.
 set(BATTLE_METAINFO ${BATTLE_DATA}/${BATTLE_APPSTREAM_ID}.metainfo.xml)
 add_custom_command(
-  OUTPUT ${BATTLE_DATA}/changelog ${BATTLE_DATA}/changelog.Debian ${BATTLE_METAINFO}
+  OUTPUT ${BATTLE_DATA}/changelog ${BATTLE_METAINFO}
   COMMAND
     ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md -DOUTPUT_DIR=${BATTLE_DATA}
-    -DPACKAGE=${PROJECT_NAME} -DDEBIAN_RELEASE=${BATTLE_DEBIAN_RELEASE}
-    -DMAINTAINER=${BATTLE_MAINTAINER}
+    -DPACKAGE=${PROJECT_NAME} -DMAINTAINER=${BATTLE_MAINTAINER}
     -DMETAINFO_IN=${PROJECT_SOURCE_DIR}/data/battle.metainfo.xml.in
     -DMETAINFO_OUT=${BATTLE_METAINFO} -DBATTLE_APPSTREAM_ID=${BATTLE_APPSTREAM_ID}
     -DBATTLE_HOMEPAGE=${BATTLE_HOMEPAGE} -P ${PROJECT_SOURCE_DIR}/cmake/News.cmake
   DEPENDS ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/data/battle.metainfo.xml.in
           ${PROJECT_SOURCE_DIR}/cmake/News.cmake
-  COMMENT "Making the changelogs and the metainfo from NEWS.md"
+  COMMENT "Making the changelog and the metainfo from NEWS.md"
   VERBATIM)
 battle_compress(${BATTLE_DATA}/changelog ${BATTLE_DATA}/changelog.gz)
-battle_compress(${BATTLE_DATA}/changelog.Debian ${BATTLE_DATA}/changelog.Debian.gz)
 add_custom_target(battle-data ALL DEPENDS ${BATTLE_ICONS_STAMP} ${BATTLE_COMPRESSED}
                                           ${BATTLE_METAINFO})
 
@@ -89,5 +86,4 @@ install(DIRECTORY ${BATTLE_DATA}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ico
 install(FILES ${BATTLE_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${BATTLE_DATA}/battle.6.gz ${BATTLE_DATA}/battle-sim.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES data/copyright ${BATTLE_DATA}/changelog.gz ${BATTLE_DATA}/changelog.Debian.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/copyright ${BATTLE_DATA}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,13 +1,13 @@
 # cmake -P cmake/News.cmake: makes what the package says about its releases
 # from NEWS.md, where each release is a heading "## VERSION (YYYY-MM-DD)"
 # followed by "- " items (continued on lines indented by two blanks):
-#   OUTPUT_DIR/changelog          NEWS.md as it is (the upstream changelog)
-#   OUTPUT_DIR/changelog.Debian   the same releases in Debian's format
-#   METAINFO_OUT                  METAINFO_IN with @BATTLE_RELEASES@ filled in
-# Takes NEWS, OUTPUT_DIR, PACKAGE, DEBIAN_RELEASE, MAINTAINER, METAINFO_IN,
+#   OUTPUT_DIR/changelog   the releases in Debian's changelog format (the
+#                          package is the project's own, a native one)
+#   METAINFO_OUT           METAINFO_IN with @BATTLE_RELEASES@ filled in
+# Takes NEWS, OUTPUT_DIR, PACKAGE, MAINTAINER, METAINFO_IN,
 # METAINFO_OUT, BATTLE_APPSTREAM_ID and BATTLE_HOMEPAGE. The output depends on
 # these alone, never on the clock.
-foreach(variable NEWS OUTPUT_DIR PACKAGE DEBIAN_RELEASE MAINTAINER METAINFO_IN METAINFO_OUT)
+foreach(variable NEWS OUTPUT_DIR PACKAGE MAINTAINER METAINFO_IN METAINFO_OUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "News.cmake: ${variable} is not set")
   endif()
@@ -98,7 +98,7 @@ foreach(version IN LISTS versions)
   noon_of_date("${date_${version}}" noon)
   set(ENV{SOURCE_DATE_EPOCH} ${noon})
   string(TIMESTAMP stamp "%a, %d %b %Y %H:%M:%S +0000" UTC)
-  string(APPEND debian "${PACKAGE} (${version}-${DEBIAN_RELEASE}) unstable; urgency=medium\n\n")
+  string(APPEND debian "${PACKAGE} (${version}) unstable; urgency=medium\n\n")
   string(APPEND releases
          "    <release version=\"${version}\" date=\"${date_${version}}\">\n"
          "      <description>\n        <ul>\n")
@@ -132,6 +132,5 @@ string(REPLACE "@SEMICOLON@" ";" releases "${releases}")
 string(REGEX REPLACE "\n$" "" BATTLE_RELEASES "${releases}")
 
 file(MAKE_DIRECTORY "${OUTPUT_DIR}")
-configure_file("${NEWS}" "${OUTPUT_DIR}/changelog" COPYONLY)
-file(WRITE "${OUTPUT_DIR}/changelog.Debian" "${debian}")
+file(WRITE "${OUTPUT_DIR}/changelog" "${debian}")
 configure_file("${METAINFO_IN}" "${METAINFO_OUT}" @ONLY)

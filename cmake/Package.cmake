@@ -22,9 +22,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${BATTLE_DEBIAN_RELEASE})
+# A native package: the project packages itself, its changelog is its own.
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BATTLE_HOMEPAGE})
-# battle_<version>-<release>_<architecture>.deb
+# battle_<version>_<architecture>.deb
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 # Read when cpack runs, so that the time is that of the commit packaged.

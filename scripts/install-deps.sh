@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs, if any are missing.
 #   scripts/install-deps.sh run    what building and playing the game needs
 #   scripts/install-deps.sh test   that, plus every tool the tests use
+#   scripts/install-deps.sh package   what building the Debian package needs
 # As root it runs apt-get itself; otherwise it prints the exact command and
 # stops, so nothing is half set up.
 set -euo pipefail
@@ -9,13 +10,15 @@ set -euo pipefail
 RUN_PACKAGES=(g++ cmake make libsdl2-dev libncurses-dev libpng-dev libcli11-dev nlohmann-json3-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
   strace valgrind tmux clang libclang-rt-14-dev clang-tidy clang-format cppcheck
-  libxtst-dev dpkg-dev file man-db desktop-file-utils)
+  libxtst-dev dpkg-dev file man-db desktop-file-utils
+  lintian appstream)
 
 case "${1:-run}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
   test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  package) wanted=("${RUN_PACKAGES[@]}" dpkg-dev) ;;
   *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|package]" >&2
     exit 2
     ;;
 esac
