@@ -27,7 +27,7 @@ fail() {
 
 [ "$(id -u)" = 0 ] || fail "must run as root: it installs and removes the package battle"
 for tool in cmake cpack apt-get dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog man \
-  desktop-file-validate file timeout lintian appstreamcli cmp; do
+  desktop-file-validate file timeout lintian appstreamcli cmp readelf; do
   command -v "$tool" >/dev/null 2>&1 ||
     fail "needs '$tool' (Debian packages: cmake, apt, dpkg-dev, man-db, desktop-file-utils, file, lintian, appstream)"
 done
@@ -117,7 +117,19 @@ done
 ! grep -q '^/usr/bin/' "$work/files" || fail "a program in /usr/bin: $(grep '^/usr/bin/' "$work/files")"
 for program in /usr/games/battle /usr/games/battle-sim; do
   ! ldd "$program" | grep 'not found' || fail "$program misses a shared library"
+  # Hardened and stripped as Debian's own packages are (lintian notes some of
+  # this only as information): relocations read-only and bound at start-up,
+  # the stack protected, no compiler notes.
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+  readelf -dW "$program" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || fail "$program is not bound now"
+  readelf -sW --dyn-syms "$program" | grep -q '__stack_chk_fail' || fail "$program has no stack protector"
+  ! readelf -S "$program" | grep -Eq '\.(comment|note) ' ||
+    fail "$program keeps the compiler's notes: $(readelf -S "$program" | grep -Eo '\.(comment|note) ' | tr '\n' ' ')"
 done
+
+# battle-sim formats text into buffers: fortified, those calls are checked.
+readelf -sW --dyn-syms /usr/games/battle-sim | grep -Eq '__[a-z]*printf_chk' ||
+  fail "battle-sim calls no fortified function: built without _FORTIFY_SOURCE?"
 
 # The installed programs, from where they were installed.
 /usr/games/battle-sim --version >"$work/version" || fail "battle-sim --version failed"
