@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const int size : battle::kIconSizes) {
-    const std::string side = std::to_string(size);
-    const std::filesystem::path folder =
-        std::filesystem::path(argv[1]) / (side + "x" + side) / "apps";
+    std::string side = std::to_string(size);
+    side += "x" + side;
+    const std::filesystem::path folder = std::filesystem::path(argv[1]) / side / "apps";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = (folder / "battle.png").string();

@@ -1,5 +1,6 @@
 #include "tools/ProgressLine.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace battle::sim {
@@ -27,12 +28,10 @@ std::string ProgressLine(std::int64_t finished, std::int64_t games,
                      std::to_string(percent) + "%, ";
   const double seconds = std::chrono::duration<double>(elapsed).count();
   if (played >= all)
-    return line + "done in " +
-           SpanText(std::chrono::seconds(static_cast<long long>(seconds + 0.5)));
+    return line + "done in " + SpanText(std::chrono::seconds(std::llround(seconds)));
   if (played == 0) return line + "time left not known yet";
   const double left = seconds * static_cast<double>(all - played) / static_cast<double>(played);
-  return line + "about " + SpanText(std::chrono::seconds(static_cast<long long>(left + 0.5))) +
-         " left";
+  return line + "about " + SpanText(std::chrono::seconds(std::llround(left))) + " left";
 }
 
 }  // namespace battle::sim

@@ -47,13 +47,12 @@ CommandLineExit Refuse(std::string message) {
 CLI::Option* Valued(CLI::Option* option) { return option->expected(0, 1); }
 
 CLI::Validator WholeNumber(std::uint64_t lowest, std::uint64_t highest) {
-  return CLI::Validator(
-      [lowest, highest](const std::string& text) {
-        if (ParseWholeNumber(text, lowest, highest)) return std::string{};
-        return "\"" + text + "\" is not a whole number from " + std::to_string(lowest) + " to " +
-               std::to_string(highest);
-      },
-      "");
+  return {[lowest, highest](const std::string& text) {
+            if (ParseWholeNumber(text, lowest, highest)) return std::string{};
+            return "\"" + text + "\" is not a whole number from " + std::to_string(lowest) +
+                   " to " + std::to_string(highest);
+          },
+          ""};
 }
 
 template <typename Number>

@@ -30,7 +30,7 @@ std::string Shown(const std::vector<std::string>& arguments) {
 TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
   const ScratchDirectory files;
   const std::string good = files.Write("good.random", "1\n2\n");
-  const std::string dir = files.Path();
+  const std::string& dir = files.Path();
   const std::string seed_range = "is not a whole number from 0 to 18446744073709551615";
   const std::vector<BadCommandLine> cases = {
       // What the parser itself would word: unknown, stray, repeated, missing.
