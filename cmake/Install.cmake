@@ -81,7 +81,17 @@ battle_compress(${BATTLE_DATA}/changelog ${BATTLE_DATA}/changelog.gz)
 add_custom_target(battle-data ALL DEPENDS ${BATTLE_ICONS_STAMP} ${BATTLE_COMPRESSED}
                                           ${BATTLE_METAINFO})
 
-install(FILES data/battle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry starts the game by its full path, wherever the prefix is
+# when it is installed (cpack installs under /usr), so that the menu works
+# also in a session whose PATH lacks games/.
+string(CONFIGURE [[
+  set(applications "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/applications")
+  set(BATTLE_EXEC "${CMAKE_INSTALL_PREFIX}/@BATTLE_INSTALL_GAMESDIR@/battle")
+  message(STATUS "Installing: ${applications}/battle.desktop")
+  configure_file("@PROJECT_SOURCE_DIR@/data/battle.desktop.in" "${applications}/battle.desktop" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${applications}/battle.desktop")
+]] install_desktop_entry @ONLY)
+install(CODE "${install_desktop_entry}")
 install(DIRECTORY ${BATTLE_DATA}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${BATTLE_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${BATTLE_DATA}/battle.6.gz ${BATTLE_DATA}/battle-sim.6.gz

@@ -161,8 +161,8 @@ done
 desktop-file-validate /usr/share/applications/battle.desktop ||
   fail "the desktop entry is not valid"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/battle.desktop)
-[ "$(PATH=/usr/bin:/bin:/usr/games command -v "$exec_line")" = /usr/games/battle ] ||
-  fail "the desktop entry runs '$exec_line', which is not the installed /usr/games/battle"
+[ "$exec_line" = /usr/games/battle ] ||
+  fail "the desktop entry runs '$exec_line', not the installed /usr/games/battle"
 for size in 16 24 32 48 64 128 256; do
   icon=/usr/share/icons/hicolor/${size}x$size/apps/battle.png
   file "$icon" | grep -q "PNG image data, $size x $size" ||
