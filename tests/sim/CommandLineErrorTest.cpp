@@ -3,11 +3,7 @@
 // a full disk.
 
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -150,38 +146,10 @@ TEST(CommandLineErrorTest, HelpWrapsToTheWidthWithoutSplittingAWord) {
   }
 }
 
-// battle-sim --help with stdout on a terminal of that many columns, COLUMNS
-// unset, as a person at a terminal runs it.
-std::string HelpOnTerminal(unsigned short columns) {
-  winsize size{};
-  size.ws_col = columns;
-  size.ws_row = 24;
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
-  if (pid < 0) return "forkpty failed";
-  if (pid == 0) {
-    unsetenv("COLUMNS");
-    execl(BATTLE_SIM_PATH, BATTLE_SIM_PATH, "--help", nullptr);
-    _exit(127);
-  }
-  std::string shown;
-  char buffer[4096];
-  ssize_t got = 0;
-  // Ends with EIO once the program has ended and closed its side.
-  while ((got = read(terminal, buffer, sizeof buffer)) > 0) {
-    shown.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(terminal);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::erase(shown, '\r');
-  return shown;
-}
-
 TEST(CommandLineErrorTest, HelpOnATerminalWrapsToItsWidth) {
   const SimRun wide = RunBattleSim({"--help"}, {.environment = {"COLUMNS=200"}});
   for (const unsigned short columns : {50, 72}) {
-    const std::string help = HelpOnTerminal(columns);
+    const std::string help = RunOnTerminal({"--help"}, columns);
     std::size_t widest = 0;
     for (const std::string& line : SplitLines(help)) widest = std::max(widest, line.size());
     EXPECT_LE(widest, columns) << help;

@@ -1,6 +1,7 @@
 #include "SimRun.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +99,39 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
   run.out = ReadFile(out_path);
   run.err = ReadFile(err_path);
   return run;
+}
+
+std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned short columns,
+                          bool quiet_stdout, bool keep_returns) {
+  std::vector<std::string> words{BATTLE_SIM_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  const std::vector<char*> argv = PointersTo(words);
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = 24;
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid < 0) throw std::runtime_error("cannot open a terminal");
+  if (pid == 0) {
+    unsetenv("COLUMNS");
+    const int null = open("/dev/null", O_WRONLY);
+    if (quiet_stdout && null >= 0) dup2(null, STDOUT_FILENO);
+    execv(BATTLE_SIM_PATH, argv.data());
+    _exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  ssize_t got = 0;
+  // Ends with EIO once the program has ended and closed its side.
+  while ((got = read(terminal, buffer, sizeof buffer)) > 0) {
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  // The terminal ends each line with "\r\n".
+  if (!keep_returns) std::erase(shown, '\r');
+  return shown;
 }
 
 ScratchDirectory::ScratchDirectory() {

@@ -32,6 +32,13 @@ struct RunOptions {
 // stdin from /dev/null.
 SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
+// Runs the battle-sim program on a terminal of that many columns, as a person
+// at a terminal would, with COLUMNS unset; returns what the terminal showed,
+// without carriage returns (every one, with keep_returns). With
+// quiet_stdout, stdout goes to /dev/null and the terminal gets stderr alone.
+std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned short columns,
+                          bool quiet_stdout = false, bool keep_returns = false);
+
 // A fresh directory for the files of one test, removed with the object.
 class ScratchDirectory {
  public:
