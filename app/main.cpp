@@ -10,6 +10,7 @@
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
+#include "screen/BattleScreen.h"
 #if BATTLE_HAS_TERMINAL
 #include "platform/terminal/TerminalPlatform.h"
 #endif
@@ -30,8 +31,9 @@ int PlayInTerminal(const std::string& window_error) {
     return 1;
   }
   battle::GameState game;
+  battle::BattleScreen screen(*terminal);
   battle::StartUp(game, *terminal);
-  battle::RunBattleCycle(game, *terminal);
+  battle::RunBattleCycle(game, *terminal, screen);
   return terminal->ExitStatus();
 #else
   std::cerr << "battle: cannot open the game window: " << window_error
@@ -52,8 +54,9 @@ int main() {
     return 1;
   }
   battle::GameState game;
+  battle::BattleScreen screen(*window);
   battle::StartUp(game, *window);
-  battle::RunBattleCycle(game, *window);
+  battle::RunBattleCycle(game, *window, screen);
   return 0;
 #else
   return PlayInTerminal("this build has no window");

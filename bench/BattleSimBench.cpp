@@ -1,29 +1,41 @@
-// Speed of the game on the headless platform, one core, the screen modelled in
-// full: every draw goes through the text grid exactly as in the window.
+// Speed of the game on the headless platform, one core: whole games with the
+// battle screen drawn in full (every draw goes through the text grid exactly
+// as in the window), with no screen (as --games plays them), and the rules
+// alone, side by side in one run.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/RandomSource.h"
+#include "screen/NoScreen.h"
 #include "tools/GameRecord.h"
 #include "tools/TraceWriter.h"
 
 namespace {
 
+using battle::sim::Drawing;
 using battle::sim::GameRecord;
+using Clock = std::chrono::steady_clock;
 
-// Whole games, each from its own seed, as battle-sim --games plays them.
-void BM_WholeGames(benchmark::State& state) {
+constexpr std::int64_t kMaxBattles = 1'000'000;
+
+// Whole games, each from its own seed, as battle-sim --games plays them
+// (no screen) or with the battle screen drawn.
+void BM_WholeGames(benchmark::State& state, Drawing drawing) {
   std::uint64_t game = 0;
   std::int64_t battles = 0;
   std::int64_t games = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     const GameRecord record =
-        battle::sim::PlayRecordedGame(battle::sim::GameSeed(0, game++), 1'000'000);
+        battle::sim::PlayRecordedGame(battle::sim::GameSeed(0, game++), kMaxBattles, drawing);
     benchmark::DoNotOptimize(record.final_level);
     battles += record.battles;
     ++games;
@@ -35,7 +47,64 @@ void BM_WholeGames(benchmark::State& state) {
   state.counters["battles/game"] =
       benchmark::Counter(static_cast<double>(battles) / static_cast<double>(games));
 }
-BENCHMARK(BM_WholeGames)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_WholeGames, battle_screen, Drawing::kBattleScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_WholeGames, no_screen, Drawing::kNoScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+// The rules alone: the same games with nothing drawn and nothing recorded,
+// only stopped where --games stops them. The floor for the statistics.
+std::int64_t PlayRulesAlone(std::uint64_t seed) {
+  battle::HeadlessPlatform platform(std::make_unique<battle::SeededRandom>(seed));
+  battle::NoScreen none;
+  battle::GameState game;
+  battle::StartUp(game, platform);
+  std::int64_t battles = 0;
+  while (platform.IsRunning() && battles < kMaxBattles) {
+    battle::RunBattle(game, platform, none);
+    ++battles;
+    if (battle::sim::PartyCanNoLongerLose(game)) break;
+  }
+  return battles;
+}
+
+// The three side by side, game by game in turn, so that the machine's noise
+// falls on all of them alike: battles per second of each, and the ratios of
+// the statistics' way (no screen) and of the full screen to the rules alone.
+void BM_AgainstTheRulesAlone(benchmark::State& state) {
+  std::uint64_t game = 0;
+  std::int64_t battles = 0;
+  Clock::duration rules{};
+  Clock::duration no_screen{};
+  Clock::duration battle_screen{};
+  const auto timed = [](Clock::duration& total, auto play) {
+    const Clock::time_point start = Clock::now();
+    const std::int64_t played = play();
+    total += Clock::now() - start;
+    return played;
+  };
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    const std::uint64_t seed = battle::sim::GameSeed(0, game++);
+    battles += timed(rules, [&] { return PlayRulesAlone(seed); });
+    timed(no_screen, [&] {
+      return battle::sim::PlayRecordedGame(seed, kMaxBattles, Drawing::kNoScreen).battles;
+    });
+    timed(battle_screen, [&] {
+      return battle::sim::PlayRecordedGame(seed, kMaxBattles, Drawing::kBattleScreen).battles;
+    });
+  }
+  const auto rate = [&](Clock::duration total) {
+    return static_cast<double>(battles) / std::chrono::duration<double>(total).count();
+  };
+  state.counters["rules battles/s"] = rate(rules);
+  state.counters["no-screen battles/s"] = rate(no_screen);
+  state.counters["screen battles/s"] = rate(battle_screen);
+  state.counters["no-screen/rules"] = rate(no_screen) / rate(rules);
+  state.counters["screen/rules"] = rate(battle_screen) / rate(rules);
+}
+BENCHMARK(BM_AgainstTheRulesAlone)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 // One frame of battle-sim --trace: the grid as 61 lines of text.
 void BM_FormatTraceFrame(benchmark::State& state) {

@@ -3,19 +3,17 @@
 #include "game/HeroTurn.h"
 #include "game/OpponentTurn.h"
 #include "game/Outcome.h"
-#include "screen/BattleScreen.h"
 
 namespace battle {
 
 namespace {
 
 constexpr float kValueCap = 9999;
-constexpr int kLastHeroSlot = 4;
+constexpr std::size_t kLastHeroSlot = 4;
 
 // Maximum HP and attack never pass 9999; a hero capped on HP is healed in full.
 void CapHeroValues(GameState& game) {
-  for (game.CapSlot = 1; game.CapSlot <= kLastHeroSlot; ++game.CapSlot) {
-    const std::size_t k = Slot(game.CapSlot);
+  for (std::size_t k = 1; k <= kLastHeroSlot; ++k) {
     if (game.HeroMaxHp[k] > kValueCap) {
       game.HeroMaxHp[k] = kValueCap;
       game.HeroHp[k] = game.HeroMaxHp[k];
@@ -25,39 +23,45 @@ void CapHeroValues(GameState& game) {
 }
 
 void ClampHeroHp(GameState& game) {
-  for (game.ClampSlot = 1; game.ClampSlot <= kLastHeroSlot; ++game.ClampSlot) {
-    const std::size_t k = Slot(game.ClampSlot);
+  for (std::size_t k = 1; k <= kLastHeroSlot; ++k) {
     if (game.HeroHp[k] > game.HeroMaxHp[k]) game.HeroHp[k] = game.HeroMaxHp[k];
   }
 }
 
 }  // namespace
 
-void RunBattleCycle(GameState& game, Platform& platform) {
-  while (platform.IsRunning()) RunBattle(game, platform);
+void RunBattleCycle(GameState& game, Platform& platform, BattleView& view) {
+  while (platform.IsRunning()) RunBattle(game, platform, view);
 }
 
-void RunBattle(GameState& game, Platform& platform) {
-  StartBattle(game, platform);
-  while (platform.IsRunning() && !RunRound(game, platform)) {
+void RunBattle(GameState& game, Platform& platform, BattleView& view) {
+  StartBattle(game, platform, view);
+  while (platform.IsRunning() && !RunRound(game, platform, view)) {
   }
 }
 
-bool RunRound(GameState& game, Platform& platform) {
+void SetFallenHeroesToZero(GameState& game) {
+  for (std::size_t k = 1; k <= GameState::kLastPartySlot; ++k) {
+    if (game.HeroHp[k] < 1) game.HeroHp[k] = 0;
+  }
+}
+
+bool RunRound(GameState& game, Platform& platform, BattleView& view) {
   CapHeroValues(game);
   ClampHeroHp(game);
-  DrawStatusScreen(game, platform);
+  SetFallenHeroesToZero(game);
+  view.RoundBegins(game);
   if (IsPartyDefeated(game)) {
-    AnnounceDefeat(game, platform);
-    ContinueAfterDefeat(game, platform);
+    AnnounceDefeat(game, view);
+    ContinueAfterDefeat(game, platform, view);
     return true;
   }
-  if (RunHeroPhase(game, platform)) {
-    AnnounceVictory(game, platform);
-    FinishBattle(game, platform);
+  if (RunHeroPhase(game, platform, view)) {
+    AnnounceVictory(game, view);
+    FinishBattle(game, platform, view);
     return true;
   }
-  RunOpponentTurn(game, platform);
+  RunOpponentTurn(game, platform, view);
   return false;
 }
 

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <string_view>
 
 #include "game/BattleCycle.h"
 #include "game/BossTable.h"
@@ -13,9 +12,9 @@ constexpr float kBossRollFrom = 95;
 
 }  // namespace
 
-void StartBattle(GameState& game, Platform& platform) {
+void StartBattle(GameState& game, Platform& platform, BattleView& view) {
   game.BossFight = 0;
-  platform.ClearScreen();
+  view.BattleBegins(game);
   game.EncounterRoll = FloorOfFraction(platform.RandomFraction(), 120);
   if (game.EncounterRoll < kBossRollFrom) {
     MakeOrdinaryOpponent(game, platform);
@@ -32,7 +31,7 @@ void StartBattle(GameState& game, Platform& platform) {
 
 void MakeOrdinaryOpponent(GameState& game, Platform& platform) {
   const double level = PartyLevel(game);
-  game.EnemyName = "Enemy";
+  game.EnemyName = Opponent::kEnemy;
   game.EnemyMaxHp =
       static_cast<float>(level * 8 + FloorOfFraction(platform.RandomFraction(), level * 8));
   game.EnemyHp = game.EnemyMaxHp;
@@ -44,11 +43,12 @@ void MakeOrdinaryOpponent(GameState& game, Platform& platform) {
 // Every qualifying row overwrites the one before, and every one of them is
 // marked as met: the opponent is the highest qualifying boss.
 void ChooseBoss(GameState& game, Platform& platform) {
-  game.EnemyName.clear();
+  bool chosen = false;
   for (std::size_t row = 1; row <= GameState::kBosses; ++row) {
     const BossRow& boss = kBossTable[row - 1];
     if (PartyLevel(game) > boss.above_level && game.BossMet[row] == 0) {
-      game.EnemyName = boss.name;
+      chosen = true;
+      game.EnemyName = boss.boss;
       game.EnemyMaxHp = boss.max_hp;
       game.EnemyAttack = boss.attack;
       game.EnemyDefense = boss.defense;
@@ -57,7 +57,7 @@ void ChooseBoss(GameState& game, Platform& platform) {
       game.BossFight = 1;
     }
   }
-  if (game.EnemyName.empty()) MakeOrdinaryOpponent(game, platform);
+  if (!chosen) MakeOrdinaryOpponent(game, platform);
 }
 
 }  // namespace battle

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "game/BossTable.h"
+
 namespace battle {
 
 // Everything the game keeps, from start-up to the end of the program. Every
@@ -15,7 +17,7 @@ namespace battle {
 // slot 6 of HeroHp holds the cure threshold; the rest stay 0.
 struct GameState {
   static constexpr int kPartySlots = 11;
-  static constexpr int kBosses = 8;
+  static constexpr int kBosses = kBossCount;
   // Every pass over the party but the round checks runs from slot 1 to the
   // empty slot 5.
   static constexpr int kLastPartySlot = 5;
@@ -28,8 +30,9 @@ struct GameState {
   std::array<float, kPartySlots> HeroXpToNext{};
   std::array<float, kPartySlots> HeroLevel{};
 
-  // The opponent record.
-  std::string EnemyName;
+  // The opponent record. EnemyName says who it is: the ordinary Enemy or a
+  // boss by its row; the screen shows the name that goes with it.
+  Opponent EnemyName = Opponent::kEnemy;
   float EnemyMaxHp = 0;
   float EnemyHp = 0;
   float EnemyAttack = 0;
@@ -55,15 +58,6 @@ struct GameState {
   float ThornsDamage = 0;
   float TargetSlot = 0;
   float EnemyActionRoll = 0;
-
-  // The slot number of each pass over the party.
-  float ActingSlot = 0;
-  float PanelSlot = 0;
-  float ScanSlot = 0;
-  float CapSlot = 0;
-  float ClampSlot = 0;
-  float HitSlot = 0;
-  float LevelSlot = 0;
 };
 
 // A number used as a party slot, as an index into the party table.

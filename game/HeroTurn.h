@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/BattleView.h"
 #include "game/GameState.h"
 #include "platform/Platform.h"
 
@@ -11,9 +12,9 @@ struct Blow {
 };
 
 // Slots 1 to 5 in order; true as soon as the opponent is beaten.
-bool RunHeroPhase(GameState& game, Platform& platform);
+bool RunHeroPhase(GameState& game, Platform& platform, BattleView& view);
 // One living hero's turn: revive, cure or attack.
-void TakeHeroTurn(GameState& game, Platform& platform, int slot);
+void TakeHeroTurn(GameState& game, Platform& platform, BattleView& view, int slot);
 // The game's one rule for a weapon blow; draws the damage factor, then the
 // critical roll (left in CritRoll).
 Blow RollAttackDamage(GameState& game, Platform& platform, float attack, float defense);

@@ -5,7 +5,6 @@
 #include "game/BossMoves.h"
 #include "game/HeroTurn.h"
 #include "game/WholeNumbers.h"
-#include "screen/BattleScreen.h"
 
 namespace battle {
 
@@ -32,9 +31,8 @@ void CountThornsDown(GameState& game) {
 
 }  // namespace
 
-void RunOpponentTurn(GameState& game, Platform& platform) {
-  RedrawOpponentNameAndHp(game, platform);
-  ClearMessageArea(platform);
+void RunOpponentTurn(GameState& game, Platform& platform, BattleView& view) {
+  view.OpponentTurnBegins(game);
   // Thorns can fell the last heroes in their own phase; with nobody left to
   // strike the opponent does nothing but let Thorns run down, and the next
   // round's defeat check ends the battle.
@@ -44,17 +42,16 @@ void RunOpponentTurn(GameState& game, Platform& platform) {
   }
   DrawTarget(game, platform);
   game.EnemyActionRoll = FloorOfFraction(platform.RandomFraction(), 100);
-  if (game.BossFight == 0) StrikeWithPlainAttack(game, platform);
+  if (game.BossFight == 0) StrikeWithPlainAttack(game, platform, view);
   CountThornsDown(game);
-  if (game.BossFight == 1) RunBossMove(game, platform);
+  if (game.BossFight == 1) RunBossMove(game, platform, view);
 }
 
-void StrikeWithPlainAttack(GameState& game, Platform& platform) {
+void StrikeWithPlainAttack(GameState& game, Platform& platform, BattleView& view) {
   const Blow blow = RollAttackDamage(game, platform, game.EnemyAttack, game.EnemyDefense);
   game.Damage = blow.damage;
-  if (blow.critical) PrintMessage(platform, 22, "CRITICAL!!!");
   const std::size_t target = Slot(game.TargetSlot);
-  PrintAmountBeside(platform, target, game.Damage);
+  view.OpponentStrikes(game, target, game.Damage, blow.critical);
   game.HeroHp[target] = game.HeroHp[target] - game.Damage;
   platform.Pause(1);
 }

@@ -3,33 +3,65 @@
 #include <cstddef>
 #include <string_view>
 
+#include "game/BattleView.h"
 #include "game/GameState.h"
 #include "platform/Platform.h"
 
 namespace battle {
 
-// Prints NumberToText(value) and the blank that always follows a number.
-void PrintNumber(Platform& platform, float value);
+// The battle screen: where and in what colour everything the game reports
+// appears on the platform's 80 x 30 text page. Every row, column and colour
+// of the battle lives here.
+//
+//   row 1, column 5      experience still needed / needed in all, the cure slot
+//   rows 7 to 15         the opponent: name (7), HP (9), Thorns (11), BOSS (15)
+//   rows 4k and 4k + 1   hero k from column 52: name, level (column 65), HP
+//   row 4k + 1, col. 40  amounts that concern hero k (cures in green)
+//   row 13, column 20    the battle's result, in brown
+//   rows 20 to 23        the message area, columns 1 to 69
+class BattleScreen final : public BattleView {
+ public:
+  explicit BattleScreen(Platform& platform) : platform_(platform) {}
 
-// A line of the message area at column 1 of its row: 20 for a hero's support
-// action, 22 for the opponent's. Ends the line.
-void PrintMessage(Platform& platform, int row, std::string_view text);
-// An amount that concerns the hero in slot k, as a number in its effect column
-// (row 4k + 1, column 40), in the current colour. Ends the line.
-void PrintAmountBeside(Platform& platform, std::size_t slot, float amount);
-// Six blanks over the amount beside slot k; the cursor ends on column 1 of
-// row 4k + 2.
-void EraseAmountBeside(Platform& platform, std::size_t slot);
+  void BattleBegins(const GameState& game) override;
+  void RoundBegins(const GameState& game) override;
+  void PartySlotComes(const GameState& game) override;
+  void HeroTurnBegins(const GameState& game) override;
+  void HeroCured(const GameState& game, std::size_t slot, float amount) override;
+  void HeroRevived(const GameState& game, std::size_t slot) override;
+  void HeroActionChosen(const GameState& game) override;
+  void HeroStrikes(const GameState& game, std::size_t slot, float damage, bool critical) override;
+  void ThornsReflected(const GameState& game, std::size_t slot, float amount) override;
+  void ThornsReflectionEnds(const GameState& game, std::size_t slot) override;
+  void OpponentTurnBegins(const GameState& game) override;
+  void OpponentStrikes(const GameState& game, std::size_t slot, float damage,
+                       bool critical) override;
+  void SpellStrikes(const GameState& game, std::string_view spell, std::size_t slot,
+                    float damage) override;
+  void ThornsCast(const GameState& game, std::string_view spell) override;
+  void BattleWon(const GameState& game) override;
+  void BattleLost(const GameState& game) override;
+  void BattleEnds(const GameState& game) override;
 
-// The full draw at the start of every round.
-void DrawStatusScreen(GameState& game, Platform& platform);
-// The party panel before every slot of the heroes' phase.
-void RedrawPartyPanel(GameState& game, Platform& platform);
-// Opponent name, HP, the Thorns row and the boss mark, before a hero's turn.
-void RedrawOpponentPanel(GameState& game, Platform& platform);
-// Blanks row 7, then the opponent's name and HP, before the opponent's turn.
-void RedrawOpponentNameAndHp(GameState& game, Platform& platform);
-// Blanks columns 1 to 69 of rows 20 to 23.
-void ClearMessageArea(Platform& platform);
+ private:
+  enum class HpField { kShort, kLong };
+
+  void PrintNumber(float value);
+  void PrintMessage(int row, std::string_view text);
+  void PrintAmountBeside(std::size_t slot, float amount);
+  void EraseAmountBeside(std::size_t slot);
+  void PrintBlankLine(int row);
+  void ClearMessageArea();
+  void AnnounceResult(std::string_view message);
+
+  void DrawTopLine(const GameState& game);
+  void DrawOpponentName(const GameState& game);
+  void DrawOpponentHp(const GameState& game);
+  void DrawThornsRow(const GameState& game);
+  void DrawBossMark(const GameState& game);
+  void DrawPartyPanel(const GameState& game, HpField form);
+
+  Platform& platform_;
+};
 
 }  // namespace battle

@@ -9,7 +9,7 @@ set -euo pipefail
 
 RUN_PACKAGES=(g++ cmake make libsdl2-dev libncurses-dev libpng-dev libcli11-dev nlohmann-json3-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
-  strace valgrind tmux clang libclang-rt-14-dev clang-tidy clang-format cppcheck
+  strace valgrind tmux ncurses-term clang libclang-rt-14-dev clang-tidy clang-format cppcheck
   libxtst-dev dpkg-dev file man-db desktop-file-utils
   lintian appstream)
 

@@ -3,61 +3,91 @@
 #include <algorithm>
 
 #include "game/BossTable.h"
+#include "screen/OpponentNames.h"
 
 namespace battle::sim {
-namespace {
 
-std::optional<Spread> SpreadOf(std::vector<std::int64_t> values) {
-  if (values.empty()) return std::nullopt;
-  std::sort(values.begin(), values.end());
-  const auto rank = [&](std::size_t percent) {
-    // Nearest rank: ceil(percent / 100 * n), counted from 1.
-    const std::size_t position = (percent * values.size() + 99) / 100;
-    return values[std::max<std::size_t>(position, 1) - 1];
-  };
-  return Spread{values.front(), rank(50), rank(90), values.back()};
+void Histogram::Add(std::int64_t value, std::int64_t times) {
+  times_[value] += times;
+  count_ += times;
 }
 
-}  // namespace
+void Histogram::Merge(const Histogram& other) {
+  for (const auto& [value, times] : other.times_) Add(value, times);
+}
 
-BalanceSummary Summarise(const std::vector<GameRecord>& records, std::uint64_t seed,
-                         std::int64_t max_battles) {
+std::int64_t Histogram::Percentile(std::int64_t percent) const {
+  // Nearest rank: the value at position ceil(percent / 100 * n), counted from 1.
+  const std::int64_t position = std::max<std::int64_t>((percent * count_ + 99) / 100, 1);
+  std::int64_t below = 0;
+  for (const auto& [value, times] : times_) {
+    below += times;
+    if (below >= position) return value;
+  }
+  return times_.empty() ? 0 : times_.rbegin()->first;
+}
+
+std::optional<Spread> Histogram::SpreadOf() const {
+  if (count_ == 0) return std::nullopt;
+  return Spread{times_.begin()->first, Percentile(50), Percentile(90), times_.rbegin()->first};
+}
+
+void BalanceTally::Add(const GameRecord& record) {
+  ++games_;
+  total_battles_ += record.battles;
+  defeats_ += record.defeats_below_final_level;
+  endless_ += record.endless ? 1 : 0;
+  for (std::size_t boss = 0; boss < fought_.size(); ++boss) {
+    fought_[boss] += record.fought[boss] ? 1 : 0;
+    beaten_[boss] += record.beaten[boss] ? 1 : 0;
+  }
+  if (!record.ended) return;
+  final_levels_.Add(record.final_level);
+  battles_.Add(record.battles);
+  seconds_.Add(record.seconds);
+}
+
+void BalanceTally::Merge(const BalanceTally& other) {
+  games_ += other.games_;
+  endless_ += other.endless_;
+  defeats_ += other.defeats_;
+  total_battles_ += other.total_battles_;
+  final_levels_.Merge(other.final_levels_);
+  battles_.Merge(other.battles_);
+  seconds_.Merge(other.seconds_);
+  for (std::size_t boss = 0; boss < fought_.size(); ++boss) {
+    fought_[boss] += other.fought_[boss];
+    beaten_[boss] += other.beaten_[boss];
+  }
+}
+
+BalanceSummary BalanceTally::Summarise(std::uint64_t seed, std::int64_t max_battles) const {
   BalanceSummary summary;
   summary.seed = seed;
   summary.max_battles = max_battles;
-  summary.games = static_cast<std::int64_t>(records.size());
-  std::vector<std::int64_t> levels;
-  std::vector<std::int64_t> battles;
-  std::vector<std::int64_t> seconds;
-  std::array<std::int64_t, GameState::kBosses> fought{};
-  std::array<std::int64_t, GameState::kBosses> beaten{};
-  std::int64_t defeats = 0;
-  for (const GameRecord& record : records) {
-    summary.total_battles += record.battles;
-    defeats += record.defeats_below_final_level;
-    summary.endless += record.endless ? 1 : 0;
-    for (std::size_t boss = 0; boss < fought.size(); ++boss) {
-      fought[boss] += record.fought[boss] ? 1 : 0;
-      beaten[boss] += record.beaten[boss] ? 1 : 0;
-    }
-    if (!record.ended) continue;
-    ++summary.ended;
-    levels.push_back(record.final_level);
-    battles.push_back(record.battles);
-    seconds.push_back(record.seconds);
-  }
-  summary.still_going = summary.games - summary.ended;
-  summary.final_level = SpreadOf(std::move(levels));
-  summary.battles = SpreadOf(std::move(battles));
-  summary.seconds = SpreadOf(std::move(seconds));
-  const double games = records.empty() ? 1.0 : static_cast<double>(records.size());
+  summary.games = games_;
+  summary.ended = final_levels_.Count();
+  summary.still_going = games_ - summary.ended;
+  summary.endless = endless_;
+  summary.total_battles = total_battles_;
+  summary.final_level = final_levels_.SpreadOf();
+  summary.battles = battles_.SpreadOf();
+  summary.seconds = seconds_.SpreadOf();
+  const double games = games_ == 0 ? 1.0 : static_cast<double>(games_);
   for (std::size_t boss = 0; boss < summary.bosses.size(); ++boss) {
     summary.bosses[boss] =
-        BossShares{kBossTable[boss].name, static_cast<double>(fought[boss]) / games,
-                   static_cast<double>(beaten[boss]) / games};
+        BossShares{OpponentName(kBossTable[boss].boss), static_cast<double>(fought_[boss]) / games,
+                   static_cast<double>(beaten_[boss]) / games};
   }
-  summary.defeats_below_final_level_per_game = static_cast<double>(defeats) / games;
+  summary.defeats_below_final_level_per_game = static_cast<double>(defeats_) / games;
   return summary;
+}
+
+BalanceSummary Summarise(const std::vector<GameRecord>& records, std::uint64_t seed,
+                         std::int64_t max_battles) {
+  BalanceTally tally;
+  for (const GameRecord& record : records) tally.Add(record);
+  return tally.Summarise(seed, max_battles);
 }
 
 }  // namespace battle::sim

@@ -8,19 +8,10 @@
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/RandomSource.h"
+#include "screen/BattleScreen.h"
+#include "screen/NoScreen.h"
 
 namespace battle::sim {
-namespace {
-
-// The row of the boss table with this name, or -1 for an ordinary opponent.
-int BossRow(std::string_view name) {
-  for (std::size_t row = 0; row < kBossTable.size(); ++row) {
-    if (kBossTable[row].name == name) return static_cast<int>(row);
-  }
-  return -1;
-}
-
-}  // namespace
 
 std::uint64_t GameSeed(std::uint64_t base, std::uint64_t index) {
   // SplitMix64: neighbouring indices give unrelated seeds.
@@ -47,21 +38,24 @@ bool PartyCanNoLongerLose(const GameState& game) {
   return false;
 }
 
-GameRecord PlayRecordedGame(std::uint64_t seed, std::int64_t max_battles) {
+GameRecord PlayRecordedGame(std::uint64_t seed, std::int64_t max_battles, Drawing drawing) {
   GameRecord record;
   HeadlessPlatform platform(std::make_unique<SeededRandom>(seed));
+  BattleScreen screen(platform);
+  NoScreen no_screen;
+  BattleView& view = drawing == Drawing::kBattleScreen ? static_cast<BattleView&>(screen)
+                                                       : static_cast<BattleView&>(no_screen);
   GameState game;
   StartUp(game, platform);
   while (platform.IsRunning() && record.battles < max_battles) {
     const float level = PartyLevel(game);
-    RunBattle(game, platform);
+    RunBattle(game, platform, view);
     ++record.battles;
     const bool victory = game.EnemyHp < 1;
     if (game.BossFight == 1) {
-      const int row = BossRow(game.EnemyName);
-      if (row >= 0) {
-        record.fought[static_cast<std::size_t>(row)] = true;
-        if (victory) record.beaten[static_cast<std::size_t>(row)] = true;
+      if (const std::size_t row = BossRowOf(game.EnemyName); row > 0) {
+        record.fought[row - 1] = true;
+        if (victory) record.beaten[row - 1] = true;
       }
     }
     if (!victory && level < kFinalLevel) ++record.defeats_below_final_level;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
-#include "tools/BalanceStats.h"
 #include "tools/ProgressLine.h"
 #include "tools/StatsReport.h"
 
@@ -29,24 +29,26 @@ void ShowProgress(std::int64_t finished, std::int64_t games,
 
 }  // namespace
 
-std::vector<GameRecord> PlayGames(std::int64_t games, std::uint64_t seed, int jobs,
-                                  std::int64_t max_battles, std::atomic<std::int64_t>& finished) {
-  std::vector<GameRecord> records(static_cast<std::size_t>(games));
+BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::int64_t max_battles,
+                       std::atomic<std::int64_t>& finished) {
+  const auto threads = static_cast<std::size_t>(std::min<std::int64_t>(std::max(jobs, 1), games));
+  // One tally per worker, merged at the end: nothing is kept per game.
+  std::vector<BalanceTally> tallies(threads);
   std::atomic<std::int64_t> next{0};
-  const auto play = [&] {
+  const auto play = [&](BalanceTally& tally) {
     for (std::int64_t game = next++; game < games; game = next++) {
-      records[static_cast<std::size_t>(game)] =
-          PlayRecordedGame(GameSeed(seed, static_cast<std::uint64_t>(game)), max_battles);
+      tally.Add(PlayRecordedGame(GameSeed(seed, static_cast<std::uint64_t>(game)), max_battles));
       ++finished;
     }
   };
-  const auto threads = static_cast<int>(std::min<std::int64_t>(std::max(jobs, 1), games));
   {
     std::vector<std::jthread> workers;
-    workers.reserve(static_cast<std::size_t>(threads));
-    for (int worker = 0; worker < threads; ++worker) workers.emplace_back(play);
+    workers.reserve(threads);
+    for (BalanceTally& tally : tallies) workers.emplace_back(play, std::ref(tally));
   }  // Every worker has joined here.
-  return records;
+  BalanceTally all;
+  for (const BalanceTally& tally : tallies) all.Merge(tally);
+  return all;
 }
 
 int RunStatistics(const StatsOptions& options) {
@@ -64,12 +66,12 @@ int RunStatistics(const StatsOptions& options) {
       std::fputs("\n", stderr);
     });
   }
-  const std::vector<GameRecord> records =
+  const BalanceTally tally =
       PlayGames(options.games, options.seed, options.jobs, options.max_battles, finished);
   done = true;
   if (progress.joinable()) progress.join();
 
-  const BalanceSummary summary = Summarise(records, options.seed, options.max_battles);
+  const BalanceSummary summary = tally.Summarise(options.seed, options.max_battles);
   const std::string report = options.json ? FormatSummaryJson(summary) : FormatSummaryText(summary);
   std::fwrite(report.data(), 1, report.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -9,6 +9,7 @@
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/RandomSource.h"
+#include "screen/BattleScreen.h"
 #include "tools/ChosenRandom.h"
 #include "tools/TraceWriter.h"
 
@@ -27,8 +28,9 @@ int RunTrace(const TraceOptions& options) {
     if (options.pauses && writer.FramesWritten() >= *options.pauses) platform.Stop();
   });
   GameState game;
+  BattleScreen screen(platform);
   StartUp(game, platform);
-  RunBattleCycle(game, platform);
+  RunBattleCycle(game, platform, screen);
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "battle-sim: cannot write the trace to stdout\n");

@@ -5,6 +5,7 @@
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
+#include "screen/BattleScreen.h"
 #include "tools/ChosenRandom.h"
 
 namespace battle::sim {
@@ -24,8 +25,9 @@ int PlayChosenGame(const WatchOptions& options, const FrontEnd& front_end) {
     return 1;
   }
   GameState game;
+  BattleScreen screen(*platform);
   StartUp(game, *platform);
-  RunBattleCycle(game, *platform);
+  RunBattleCycle(game, *platform, screen);
   if (platform->RanOutOfRandomNumbers()) {
     std::fprintf(stderr,
                  "battle-sim: %s: the game asked for more than its %zu random numbers; the run "

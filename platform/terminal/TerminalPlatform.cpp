@@ -4,14 +4,17 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/terminal/TerminalColors.h"
+#include "platform/terminal/TerminalOutput.h"
 
 namespace battle {
 namespace {
@@ -56,8 +59,15 @@ bool TerminalPlatform::StartCurses(std::string& error) {
   // The size comes from the terminal itself, also when LINES or COLUMNS are
   // set in the environment.
   use_tioctl(TRUE);
-  screen_ = newterm(nullptr, stdout, stdin);
+  if (tcgetattr(STDOUT_FILENO, &shell_modes_) != 0) {
+    error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
+  output_ = TerminalOutput::Open(STDOUT_FILENO, error);
+  if (!output_) return false;
+  screen_ = newterm(nullptr, output_->Stream(), stdin);
   if (screen_ == nullptr) {
+    output_.reset();
     error = std::string("the terminal type \"") + type + "\" is unknown";
     return false;
   }
@@ -72,52 +82,138 @@ bool TerminalPlatform::StartCurses(std::string& error) {
   intrflush(stdscr, FALSE);
   leaveok(stdscr, TRUE);
   curs_set(0);
+  // Keys waiting do not cut a frame's output short: every frame is drawn.
+  typeahead(-1);
   PrepareColors();
   erase();
+  ForgetShownCells();
+  ArmFaultRestore();
+  if (!output_->Gather(error)) {
+    RestoreTerminal();
+    return false;
+  }
   return true;
 }
 
 void TerminalPlatform::PrepareColors() {
-  if (has_colors() && start_color() == OK && COLOR_PAIRS > 16) {
-    for (int attribute = 0; attribute < 16; ++attribute) {
-      const TerminalColor color = TerminalColorOf(attribute, COLORS);
-      const short pair = static_cast<short>(attribute + 1);
-      init_pair(pair, color.foreground, COLOR_BLACK);
-      cell_attributes_[static_cast<std::size_t>(attribute)] =
-          COLOR_PAIR(pair) | (color.bold ? A_BOLD : A_NORMAL);
-    }
-    // Blank cells, also beyond the grid, are black.
-    bkgd(static_cast<chtype>(COLOR_PAIR(1) | ' '));
-    return;
-  }
-  // No colours: the bright attributes stand out in bold at least.
+  const ColorDepth depth = has_colors() && start_color() == OK && COLOR_PAIRS > 16
+                               ? ColorDepthOf(true, COLORS)
+                               : ColorDepth::kNone;
+  // Curses falls back to its colour pair 0 after every frame and for blanks,
+  // and sends both colours at every change of pair. Pair 0 is made the
+  // game's text colour on its black (bright white; the ANSI white, the bright
+  // one in bold, on 8 or 16 colours): most frames then need no colour codes.
+  const TerminalColor plain = TerminalColorOf(depth == ColorDepth::kAnsi ? 7 : 15, depth);
+  const bool plain_is_pair_zero =
+      depth != ColorDepth::kNone && assume_default_colors(plain.foreground, plain.background) == OK;
   for (int attribute = 0; attribute < 16; ++attribute) {
-    cell_attributes_[static_cast<std::size_t>(attribute)] = attribute >= 8 ? A_BOLD : A_NORMAL;
+    const TerminalColor color = TerminalColorOf(attribute, depth);
+    attr_t cell = color.bold ? A_BOLD : A_NORMAL;
+    const int pair = attribute + 1;
+    const bool in_pair_zero = plain_is_pair_zero && color.foreground == plain.foreground &&
+                              color.background == plain.background;
+    if (depth != ColorDepth::kNone && !in_pair_zero &&
+        init_extended_pair(pair, color.foreground, color.background) == OK) {
+      cell |= static_cast<attr_t>(COLOR_PAIR(pair));
+    }
+    cell_attributes_[static_cast<std::size_t>(attribute)] = cell;
   }
+  // Blank cells, also beyond the grid, are the game's black (pair 0, or the
+  // colours of attribute 0); a blank is a blank whatever colour it was
+  // written in.
+  blank_ = static_cast<unsigned long>(' ') |
+           (plain_is_pair_zero ? 0 : cell_attributes_[0] & ~static_cast<unsigned long>(A_BOLD));
+  bkgd(static_cast<chtype>(blank_));
 }
 
 void TerminalPlatform::Present() {
   if (screen_ == nullptr) return;
   if (LINES < TextGrid::kRows || COLS < TextGrid::kColumns) {
     erase();
+    ForgetShownCells();
     const std::string request = EnlargeRequest();
     attrset(static_cast<attr_t>(cell_attributes_[15]));
     mvaddnstr(0, 0, request.c_str(), COLS);
     attrset(A_NORMAL);
   } else {
+    // Only the cells that changed since the last frame are handed to curses,
+    // so that it looks at nothing else.
     const TextGrid& grid = Grid();
-    for (int row = 1; row <= TextGrid::kRows; ++row) {
-      move(row - 1, 0);
-      for (int column = 1; column <= TextGrid::kColumns; ++column) {
-        const TextGrid::Cell& cell = grid.At(row, column);
-        const auto character = static_cast<unsigned char>(cell.character);
-        const chtype glyph = (character >= ' ' && character <= '~') ? character : '?';
-        addch(glyph | static_cast<chtype>(cell_attributes_[cell.color & 0x0F]));
+    // A blank shows the same in any colour on the black background: it is
+    // drawn in the colour of the text before it, so that curses need not
+    // change colours for it, and so are the few unchanged blanks between two
+    // changes in a row, which curses would otherwise rewrite in their old
+    // colour rather than move the cursor over them.
+    constexpr int kBridgedBlanks = 4;
+    unsigned long pen = blank_ & ~static_cast<unsigned long>(A_CHARTEXT);
+    for (int row = 0; row < TextGrid::kRows; ++row) {
+      int last_drawn = -1;
+      for (int column = 0; column < TextGrid::kColumns; ++column) {
+        const unsigned long glyph = GlyphOf(grid.At(row + 1, column + 1));
+        unsigned long& shown = shown_[static_cast<std::size_t>(row * TextGrid::kColumns + column)];
+        if (glyph == shown) continue;
+        const int gap = column - last_drawn - 1;
+        bool bridged = last_drawn >= 0 && gap <= kBridgedBlanks;
+        for (int between = last_drawn + 1; bridged && between < column; ++between) {
+          bridged = shown_[static_cast<std::size_t>(row * TextGrid::kColumns + between)] == blank_;
+        }
+        if (bridged) {
+          for (int between = 0; between < gap; ++between) addch(static_cast<chtype>(' ' | pen));
+        } else {
+          move(row, column);
+        }
+        const bool blank = glyph == blank_;
+        if (!blank) pen = glyph & ~static_cast<unsigned long>(A_CHARTEXT);
+        // In the window's last cell addch says ERR, having written the cell.
+        addch(static_cast<chtype>(blank ? (' ' | pen) : glyph));
+        shown = glyph;
+        last_drawn = column;
       }
     }
   }
   wnoutrefresh(stdscr);
   doupdate();
+  // One frame, one write.
+  if (!output_->Send()) {
+    terminal_lost_ = true;
+    StopRunning();
+  }
+}
+
+unsigned long TerminalPlatform::GlyphOf(const TextGrid::Cell& cell) const {
+  if (cell.IsBlank()) return blank_;
+  const auto character = static_cast<unsigned char>(cell.character);
+  const chtype glyph = (character >= ' ' && character <= '~') ? character : '?';
+  return glyph | static_cast<chtype>(cell_attributes_[cell.color & 0x0F]);
+}
+
+void TerminalPlatform::ForgetShownCells() { shown_.fill(0); }
+
+void TerminalPlatform::ArmFaultRestore() {
+  // What endwin would send, short of moving the cursor: plain text, the
+  // terminal's own colours, the cursor, the main screen.
+  std::string restore;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmcup"}) {
+    const char* capability = tigetstr(name);
+    if (capability != nullptr && capability != reinterpret_cast<const char*>(-1)) {
+      restore += capability;
+    }
+  }
+  TerminalSignals::ArmFaultRestore(STDOUT_FILENO, shell_modes_, restore);
+}
+
+void TerminalPlatform::Suspend() {
+  // Curses puts the terminal back for the shell, and takes it again when the
+  // game goes on, repainting it whole.
+  output_->Direct();
+  endwin();
+  TerminalSignals::StopHere();
+  doupdate();
+  ForgetShownCells();
+  std::string error;
+  if (!output_->Gather(error)) {
+    // Curses goes on writing to the terminal itself.
+  }
 }
 
 void TerminalPlatform::DiscardKeyPresses() {
@@ -139,6 +235,7 @@ void TerminalPlatform::FollowNewSize() {
     resizeterm(size.ws_row, size.ws_col);
   }
   erase();
+  ForgetShownCells();
   Present();
 }
 
@@ -161,11 +258,16 @@ TerminalPlatform::WaitEnd TerminalPlatform::WaitForKey(std::optional<Clock::time
     }
     if ((watched[1].revents & POLLIN) != 0) {
       const TerminalSignals::Received received = signals_->Take();
+      if (received.fatal_signal != 0) {
+        fatal_signal_ = received.fatal_signal;
+        RestoreTerminal();
+      }
       if (received.stop_signal != 0) {
         stop_signal_ = received.stop_signal;
         StopRunning();
         return WaitEnd::kStop;
       }
+      if (received.suspended) Suspend();
       if (received.resized) FollowNewSize();
     }
     if (IsHangUp(watched[2].revents) ||
@@ -211,14 +313,21 @@ void TerminalPlatform::RestoreTerminal() {
   if (signals_) {
     const TerminalSignals::Received received = signals_->Take();
     if (stop_signal_ == 0) stop_signal_ = received.stop_signal;
+    if (fatal_signal_ == 0) fatal_signal_ = received.fatal_signal;
+    TerminalSignals::DisarmFaultRestore();
   }
   if (screen_ != nullptr) {
+    output_->Direct();
     curs_set(1);
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
   }
+  output_.reset();
   signals_.reset();
+  // A signal whose default action ends the process has its way now that the
+  // terminal is back.
+  if (fatal_signal_ != 0) TerminalSignals::DieOf(fatal_signal_);
 }
 
 }  // namespace battle

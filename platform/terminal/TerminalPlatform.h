@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <array>
 #include <chrono>
 #include <memory>
@@ -8,6 +10,8 @@
 
 #include "platform/LiveOptions.h"
 #include "platform/Platform.h"
+#include "platform/TextGrid.h"
+#include "platform/terminal/TerminalOutput.h"
 #include "platform/terminal/TerminalSignals.h"
 
 // ncurses' screen (SCREEN).
@@ -19,8 +23,15 @@ namespace battle {
 // the screen in the terminal's colours on black. Pauses wait on the keyboard
 // and end early at a key press. SIGINT, SIGTERM, SIGHUP and a terminal that
 // goes away end the program; the terminal is put back as it was (cursor,
-// echo, colours, the main screen) as soon as the game ends, however it ends.
-// Needs stdin and stdout to be the terminal.
+// echo, colours, the main screen) as soon as the game ends, however it ends:
+// also by any other signal whose default action ends the process, which then
+// happens (see TerminalSignals; SIGKILL alone cannot be caught). Needs stdin
+// and stdout to be the terminal.
+//
+// The game's 16 colours show as in the window where the terminal can: exact
+// on direct-colour terminals, the nearest of the 256-colour cube on those of
+// 256, the ANSI colours with the bright ones in bold elsewhere. Each frame
+// hands curses only the cells that changed and goes out in one write.
 class TerminalPlatform final : public Platform {
  public:
   // Takes over the terminal; on failure returns nullptr and sets error to the
@@ -50,6 +61,12 @@ class TerminalPlatform final : public Platform {
 
   bool StartCurses(std::string& error);
   void PrepareColors();
+  // Prepares what a fault signal writes to give the terminal back.
+  void ArmFaultRestore();
+  // The curses character a cell shows as.
+  unsigned long GlyphOf(const TextGrid::Cell& cell) const;
+  // After the screen was cleared: every cell is drawn again.
+  void ForgetShownCells();
   // Waits until a key press, the deadline (none: no limit) or the end of the
   // program; redraws after a change of size on the way.
   WaitEnd WaitForKey(std::optional<Clock::time_point> deadline);
@@ -57,19 +74,30 @@ class TerminalPlatform final : public Platform {
   bool ReadKeys();
   void DiscardKeyPresses();
   void FollowNewSize();
+  // Ctrl-Z: gives the terminal back, stops until continued, then repaints.
+  void Suspend();
   // Stops the game and gives the terminal back.
   void StopRunning() override;
   void RestoreTerminal();
 
   int milliseconds_per_second_;
   int stop_signal_ = 0;
+  int fatal_signal_ = 0;
   bool terminal_lost_ = false;
 
   std::unique_ptr<TerminalSignals> signals_;
+  // Where curses writes; set while the terminal is ours.
+  std::unique_ptr<TerminalOutput> output_;
   // Set while the terminal is ours.
   screen* screen_ = nullptr;
   // The curses attribute (colour pair and bold) of each text attribute.
   std::array<unsigned long, 16> cell_attributes_{};
+  // The curses character of a blank cell.
+  unsigned long blank_ = ' ';
+  // What curses was last given for each cell of the grid; 0 for nothing.
+  std::array<unsigned long, static_cast<std::size_t>(TextGrid::kColumns* TextGrid::kRows)> shown_{};
+  // The terminal's modes before the game.
+  termios shell_modes_{};
 };
 
 }  // namespace battle

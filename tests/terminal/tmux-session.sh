@@ -21,7 +21,8 @@ tm() {
 end_session() {
   if [ -s "$work/game.pid" ]; then kill -KILL "$(cat "$work/game.pid")" 2>/dev/null; fi
   tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
+  # The pane's shell may still be writing its last files.
+  rm -rf "$work" 2>/dev/null || { sleep 0.2; rm -rf "$work"; }
 }
 trap end_session EXIT
 
@@ -50,8 +51,14 @@ echo "$status" >"$work/status.new" && mv "$work/status.new" "$work/status"
 echo "after the game"
 exec sleep 600
 PANE
-  tm new-session -d -x "$width" -y "$height" -e "term_type=$term" sh "$work/pane.sh" "$work" "$@" ||
-    fail "tmux cannot start a session"
+  # A server just killed may still be on its way out: try again a few times.
+  tries=0
+  until tm new-session -d -x "$width" -y "$height" -e "term_type=$term" sh "$work/pane.sh" \
+    "$work" "$@" 2>"$work/tmux.err"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 20 ] || fail "tmux cannot start a session: $(cat "$work/tmux.err")"
+    sleep 0.1
+  done
   tries=0
   until [ -s "$work/game.pid" ]; do
     tries=$((tries + 1))
@@ -80,9 +87,12 @@ $(pane_text)"
 }
 
 # The pane's colours, one character per cell as in a trace: '.' for a blank,
-# else the hex digit of the text attribute the cell's colour stands for.
+# else the hex digit of the text attribute the cell's colour stands for. With
+# colour_depth set (direct, cube, ansi or none), only the way the game shows
+# its colours at that depth counts (see decode-colours.awk).
+colour_depth=
 pane_colours() {
-  tm capture-pane -p -e | awk -f "$here/decode-colours.awk"
+  tm capture-pane -p -e | awk -v depth="$colour_depth" -f "$here/decode-colours.awk"
 }
 
 # frame_of TRACE N: frame N of a battle-sim trace, as its text rows followed by

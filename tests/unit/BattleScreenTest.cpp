@@ -27,8 +27,8 @@ TEST_P(FirstRoundScreenTest, ShowsRowsOneToSeventeenInWhite) {
   // Roll 0: ordinary, max HP 8 + floor(8r) + 4 at level 1.
   Script({0, Fraction(c.hp - 12, 8), 0, 0});
   StartUp(game, platform());
-  StartBattle(game, platform());
-  DrawStatusScreen(game, platform());
+  StartBattle(game, platform(), screen());
+  screen().RoundBegins(game);
 
   const std::string rows[] = {
       "     100 / 100               0",
@@ -71,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(OrdinaryOpponents, FirstRoundScreenTest,
 
 TEST_F(BattleScreenTest, HeroTurnRedrawShowsThornsRowAndBossMarkWithoutBlanking) {
   MakeBoss("Andariel");
-  DrawStatusScreen(game, platform());
+  screen().RoundBegins(game);
   EXPECT_EQ(TextAt(grid(), 15, 8, 4), "BOSS");
   EXPECT_EQ(Row(grid(), 11), "");
 
   game.EnemyHp = 95;
-  RedrawOpponentPanel(game, platform());
+  screen().HeroTurnBegins(game);
   // Fifteen characters from column 5; the shorter HP text leaves " 1320 "'s
   // last two characters, "0 ", behind it.
   EXPECT_EQ(Row(grid(), 11), "    Thorns 0    0 %");
@@ -88,19 +88,20 @@ TEST_F(BattleScreenTest, OpponentTurnRedrawBlanksRowSevenFirst) {
   MakeOpponent("Enemy", 10, 3, 0, 0);
   Mark(7, 1, std::string(69, '#'));
   Mark(7, 70, "keep");
-  RedrawOpponentNameAndHp(game, platform());
+  screen().OpponentTurnBegins(game);
   EXPECT_EQ(TextAt(grid(), 7, 1, 73), "    Enemy" + std::string(60, ' ') + "keep");
 }
 
-TEST_F(BattleScreenTest, PartyPanelStoresAndShowsAFallenHeroAsZero) {
+TEST_F(BattleScreenTest, AFallenHeroIsSetToZeroAndShownSoBeforeEveryPanel) {
   game.HeroHp[3] = 100;
-  DrawStatusScreen(game, platform());
+  screen().RoundBegins(game);
   EXPECT_EQ(TextAt(grid(), 13, 52, 11), " 100 / 129 ");
 
   // The hero-turn redraw writes one blank more, which wipes the 9 that the
   // shorter text would leave behind; the space after it is the old blank.
   game.HeroHp[3] = -20;
-  RedrawPartyPanel(game, platform());
+  SetFallenHeroesToZero(game);
+  screen().PartySlotComes(game);
   EXPECT_EQ(game.HeroHp[3], 0);
   EXPECT_EQ(TextAt(grid(), 12, 52, 20), "Gruvash      Lvl 1  ");
   EXPECT_EQ(TextAt(grid(), 13, 52, 11), " 0 / 129   ");
@@ -108,7 +109,7 @@ TEST_F(BattleScreenTest, PartyPanelStoresAndShowsAFallenHeroAsZero) {
 
 TEST_F(BattleScreenTest, MessageAreaClearStopsAtColumnSixtyNine) {
   for (int row = 19; row <= 24; ++row) Mark(row, 1, std::string(80, '#'));
-  ClearMessageArea(platform());
+  screen().OpponentTurnBegins(game);
   for (int row = 20; row <= 23; ++row) {
     EXPECT_EQ(Row(grid(), row), std::string(69, ' ') + std::string(11, '#')) << row;
   }

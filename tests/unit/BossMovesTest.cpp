@@ -109,7 +109,7 @@ TEST_P(BossMoveBoundaryTest, RollPicksTheMoveAndItsAmount) {
   const int draws = move.draws_per_hit * hits;
   Script(std::vector<double>(static_cast<std::size_t>(draws), c.top_draws ? kTopFraction : 0.0));
 
-  RunBossMove(game, platform());
+  RunBossMove(game, platform(), screen());
 
   ExpectDraws(draws);
   const float amount = c.top_draws ? move.highest : move.lowest;
@@ -135,7 +135,7 @@ TEST_F(BossMoveTest, OrdinaryEnemyHasNoRepertoire) {
   MakeOpponent("Enemy", 100, 4, 0, 0);
   for (const int roll : {0, 15, 50, 86, 99}) {
     game.EnemyActionRoll = static_cast<float>(roll);
-    RunBossMove(game, platform());
+    RunBossMove(game, platform(), screen());
   }
   ExpectDraws(0);
   EXPECT_EQ(platform().PauseCount(), 0);
@@ -151,7 +151,7 @@ TEST_F(BossMoveTest, PoisonWaveLeavesEveryLivingHeroAtOne) {
   game.HeroHp[4] = 57;
   RecordFrames();
 
-  RunBossMove(game, platform());
+  RunBossMove(game, platform(), screen());
 
   ExpectDraws(0);
   EXPECT_EQ(game.HeroHp[1], 1);
@@ -173,7 +173,7 @@ TEST_F(BossMoveTest, FireWallDrawsOncePerLivingHeroInSlotOrder) {
   Script({Fraction(10, 65), Fraction(64, 65)});
   RecordFrames();
 
-  RunBossMove(game, platform());
+  RunBossMove(game, platform(), screen());
 
   ExpectDraws(2);
   EXPECT_EQ(game.HeroHp[2], 103 - 75);
@@ -194,7 +194,7 @@ TEST_F(BossMoveTest, BossTurnDrawsTargetAndRollThenItsMove) {
   // damage floor(R * 100) + 100 is 150. No plain attack follows.
   Script({Fraction(0, 5), Fraction(1, 5), Fraction(15, 100), Fraction(50, 100)});
 
-  RunOpponentTurn(game, platform());
+  RunOpponentTurn(game, platform(), screen());
 
   ExpectDraws(4);
   EXPECT_EQ(game.TargetSlot, 2);

@@ -14,6 +14,8 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/RandomSource.h"
 #include "platform/TextGrid.h"
+#include "screen/BattleScreen.h"
+#include "screen/OpponentNames.h"
 
 namespace battle::test {
 
@@ -55,6 +57,15 @@ inline const BossStats& BossNamed(std::string_view name) {
   return kBosses[0];
 }
 
+// The opponent the screen shows as name.
+inline Opponent OpponentNamed(std::string_view name) {
+  for (std::size_t row = 0; row < kOpponentNames.size(); ++row) {
+    if (kOpponentNames[row] == name) return static_cast<Opponent>(row);
+  }
+  ADD_FAILURE() << "no opponent named " << name;
+  return Opponent::kEnemy;
+}
+
 // A game with the starting party and a headless platform whose random source
 // hands out exactly the fractions a test scripts.
 class GameTest : public ::testing::Test {
@@ -66,11 +77,14 @@ class GameTest : public ::testing::Test {
 
   // Replaces the platform (and its screen) with one that draws `fractions`.
   void Script(std::vector<double> fractions) {
+    screen_.reset();
     platform_ =
         std::make_unique<HeadlessPlatform>(std::make_unique<ScriptedRandom>(std::move(fractions)));
+    screen_ = std::make_unique<BattleScreen>(*platform_);
   }
 
   HeadlessPlatform& platform() { return *platform_; }
+  BattleScreen& screen() { return *screen_; }
   const TextGrid& grid() const { return platform_->Grid(); }
 
   // Every grid taken at a pause, in order, once RecordFrames has been called.
@@ -81,7 +95,7 @@ class GameTest : public ::testing::Test {
 
   void MakeOpponent(std::string_view name, float hp, float attack, float defense,
                     float boss_fight) {
-    game.EnemyName = name;
+    game.EnemyName = OpponentNamed(name);
     game.EnemyMaxHp = hp;
     game.EnemyHp = hp;
     game.EnemyAttack = attack;
@@ -110,6 +124,7 @@ class GameTest : public ::testing::Test {
 
  private:
   std::unique_ptr<HeadlessPlatform> platform_;
+  std::unique_ptr<BattleScreen> screen_;
 };
 
 template <typename Param>

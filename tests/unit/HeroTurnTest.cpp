@@ -52,7 +52,7 @@ TEST_P(HeroActionTest, TakesTheActionOfTheTable) {
   Script(draws);
   RecordFrames();
 
-  TakeHeroTurn(game, platform(), c.acting);
+  TakeHeroTurn(game, platform(), screen(), c.acting);
 
   ExpectDraws(attacks ? 3 : 1);
   EXPECT_EQ(game.HeroHp[6], 62);
@@ -101,7 +101,7 @@ TEST_F(HeroTurnTest, ThresholdAndCureComeFromHeroOnesMaxEvenWhenHeroOneIsDown) {
   game.HeroMaxHp[1] = 200;
   game.HeroHp[1] = 0;
   Script({0});
-  TakeHeroTurn(game, platform(), 3);
+  TakeHeroTurn(game, platform(), screen(), 3);
   EXPECT_EQ(game.HeroHp[6], 95);  // floor(200 / 2.1)
   EXPECT_EQ(game.ReviveTarget, 1);
   EXPECT_EQ(game.HeroHp[1], 20);
@@ -112,7 +112,7 @@ TEST_F(HeroTurnTest, ThresholdAndCureComeFromHeroOnesMaxEvenWhenHeroOneIsDown) {
   game.HeroHp[2] = 90;
   Script({0});
   RecordFrames();
-  TakeHeroTurn(game, platform(), 2);
+  TakeHeroTurn(game, platform(), screen(), 2);
   EXPECT_EQ(game.CureTarget, 2);
   EXPECT_EQ(game.HeroHp[2], 103);
   ASSERT_EQ(frames.size(), 1U);
@@ -186,7 +186,7 @@ TEST_P(HeroCriticalTest, NoticeStandsWhereTheEraseLeftTheCursor) {
   Mark(erase_row, 40, "######");
   Script({Fraction(50, 100), 0, Fraction(c.crit_roll, 100)});
 
-  TakeHeroTurn(game, platform(), 1);
+  TakeHeroTurn(game, platform(), screen(), 1);
 
   ExpectDraws(3);
   EXPECT_EQ(game.CureTarget, weak != 0 ? c.weak_slot : 6);
@@ -243,7 +243,7 @@ TEST_P(ThornsReflectionTest, CostsTheAttackerItsShare) {
   Script({0, c.factor, 0});
   RecordFrames();
 
-  TakeHeroTurn(game, platform(), 2);
+  TakeHeroTurn(game, platform(), screen(), 2);
 
   ExpectDraws(3);
   EXPECT_EQ(game.Damage, c.damage);
@@ -264,7 +264,7 @@ TEST_F(HeroTurnTest, WithoutThornsNothingIsReflected) {
   game.ThornsPercent = 500;
   MakeOpponent("Enemy", 500, 3, 0, 0);
   Script({0, 0, 0});
-  TakeHeroTurn(game, platform(), 1);
+  TakeHeroTurn(game, platform(), screen(), 1);
   ExpectDraws(3);
   EXPECT_EQ(game.HeroHp[1], 132);
   EXPECT_EQ(platform().PauseCount(), 1);
@@ -277,11 +277,10 @@ TEST_F(HeroTurnTest, OpponentBeatenBySlotTwoEndsTheRoundAtOnce) {
   Script({Fraction(99, 100), 0, 0, Fraction(99, 100), 0, 0});
   RecordFrames();
 
-  EXPECT_TRUE(RunRound(game, platform()));
+  EXPECT_TRUE(RunRound(game, platform(), screen()));
 
   ExpectDraws(6);  // slots 3 and 4 and the opponent draw nothing
   EXPECT_EQ(game.EnemyHp, 0);
-  EXPECT_EQ(game.ActingSlot, 2);
   EXPECT_EQ(platform().PauseCount(), 3);  // two blows and the post-battle pause
   for (std::size_t k = 1; k <= 4; ++k) EXPECT_EQ(game.HeroHp[k], game.HeroMaxHp[k]);
   ASSERT_EQ(frames.size(), 3U);
@@ -295,11 +294,10 @@ TEST_F(HeroTurnTest, HeroPhaseVisitsAllFiveSlotsAndSkipsTheFallen) {
   MakeOpponent("Enemy", 500, 3, 0, 0);
   // Slot 1 revives slot 3 (one draw); slots 2, 3 and 4 then attack.
   Script({0, Fraction(99, 100), 0, 0, Fraction(99, 100), 0, 0, Fraction(99, 100), 0, 0});
-  EXPECT_FALSE(RunHeroPhase(game, platform()));
+  EXPECT_FALSE(RunHeroPhase(game, platform(), screen()));
   ExpectDraws(10);
   EXPECT_EQ(game.HeroHp[3], 12);
   EXPECT_EQ(game.EnemyHp, 500 - 15 - 26 - 24);
-  EXPECT_EQ(game.ActingSlot, 6);  // slot 5 was visited too
 }
 
 }  // namespace

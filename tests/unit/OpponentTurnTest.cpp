@@ -45,7 +45,7 @@ TEST_P(TargetDrawTest, StrikesOnlyALivingHero) {
   draws.insert(draws.end(), {Fraction(73, 100), 0, 0});  // action roll, blow
   Script(draws);
 
-  RunOpponentTurn(game, platform());
+  RunOpponentTurn(game, platform(), screen());
 
   ExpectDraws(static_cast<std::int64_t>(draws.size()));
   const int struck = c.drawn_slots.back();
@@ -87,7 +87,7 @@ TEST_P(PlainAttackTest, ShowsTheDamageInTheStruckHerosColumn) {
   Mark(22, 1, "old message");
   Script({SlotDraw(3), 0, c.factor, Fraction(c.crit_roll, 100)});
 
-  RunOpponentTurn(game, platform());
+  RunOpponentTurn(game, platform(), screen());
 
   ExpectDraws(4);
   EXPECT_EQ(game.Damage, c.damage);
@@ -135,7 +135,7 @@ TEST_P(ThornsCountdownTest, CountsDownOncePerTurn) {
   draws.insert(draws.end(), c.move_draws.begin(), c.move_draws.end());
   Script(draws);
 
-  RunOpponentTurn(game, platform());
+  RunOpponentTurn(game, platform(), screen());
 
   ExpectDraws(static_cast<std::int64_t>(draws.size()));
   EXPECT_EQ(game.ThornsTurns, c.turns_after);
@@ -156,7 +156,7 @@ TEST_F(OpponentTurnTest, BaalsThornsIsSetReflectedCountedDownAndCarriedIntoTheNe
   game.ThornsPercent = 900;
   // Target, action roll 86 (THORNS), percent floor(R * 1000) + 25 = 29.
   Script({SlotDraw(2), Fraction(86, 100), Fraction(4, 1000)});
-  RunOpponentTurn(game, platform());
+  RunOpponentTurn(game, platform(), screen());
   ExpectDraws(3);
   EXPECT_EQ(game.ThornsTurns, 5);
   EXPECT_EQ(game.ThornsPercent, 29);
@@ -166,10 +166,10 @@ TEST_F(OpponentTurnTest, BaalsThornsIsSetReflectedCountedDownAndCarriedIntoTheNe
 
   // Baal falls; the level-up and the next battle leave Thorns alone.
   game.BattleXp = 2157;
-  FinishBattle(game, platform());
+  FinishBattle(game, platform(), screen());
   Script({0, 0, 0, 0});
-  StartBattle(game, platform());
-  EXPECT_EQ(game.EnemyName, "Enemy");
+  StartBattle(game, platform(), screen());
+  EXPECT_EQ(OpponentName(game), "Enemy");
   EXPECT_EQ(game.HeroLevel[1], 2);
   EXPECT_EQ(game.ThornsTurns, 5);
   EXPECT_EQ(game.ThornsPercent, 29);
@@ -178,13 +178,13 @@ TEST_F(OpponentTurnTest, BaalsThornsIsSetReflectedCountedDownAndCarriedIntoTheNe
   game.HeroAttack[1] = 100;
   game.EnemyHp = 1000;
   Script({Fraction(99, 100), Fraction(1, 2), 0});
-  TakeHeroTurn(game, platform(), 1);
+  TakeHeroTurn(game, platform(), screen(), 1);
   EXPECT_EQ(game.Damage, 100);
   EXPECT_EQ(game.HeroHp[1], 148 - 29);
 
   // The ordinary opponent counts it down as well.
   Script({SlotDraw(4), 0, 0, 0});
-  RunOpponentTurn(game, platform());
+  RunOpponentTurn(game, platform(), screen());
   EXPECT_EQ(game.ThornsTurns, 4);
   EXPECT_EQ(game.ThornsPercent, 29);
 }
@@ -210,7 +210,7 @@ TEST_P(NoLivingHeroTest, OpponentTurnStrikesNobodyAndTheNextRoundIsLost) {
   Mark(20, 1, "Enemy got hurt 9");
   Mark(22, 1, "CRITICAL!!!");
 
-  RunOpponentTurn(game, platform());
+  RunOpponentTurn(game, platform(), screen());
 
   EXPECT_EQ(platform().RandomDraws(), 0);
   EXPECT_EQ(platform().PauseCount(), 0);
@@ -225,7 +225,7 @@ TEST_P(NoLivingHeroTest, OpponentTurnStrikesNobodyAndTheNextRoundIsLost) {
 
   game.BattleXp = 10;
   RecordFrames();
-  EXPECT_TRUE(RunRound(game, platform()));
+  EXPECT_TRUE(RunRound(game, platform(), screen()));
   EXPECT_EQ(platform().RandomDraws(), 0);
   ASSERT_EQ(frames.size(), 1U);
   EXPECT_EQ(TextAt(frames[0], 13, 20, 19), "You died, you lose!");

@@ -67,7 +67,7 @@ TEST_P(ExperienceAwardTest, CountsTheBattleAgainstTheNextLevel) {
   Mark(13, 20, "You WIN!!!!!!!!!!!1!");
   RecordFrames();
 
-  FinishBattle(game, platform());
+  FinishBattle(game, platform(), screen());
 
   ExpectDraws(0);
   EXPECT_EQ(platform().PauseCount(), 1);
@@ -97,7 +97,7 @@ TEST_P(DefeatTest, EndsTheGameOnlyFromLevelForty) {
   game.BattleXp = 200;
   RecordFrames();
 
-  EXPECT_TRUE(RunRound(game, platform()));
+  EXPECT_TRUE(RunRound(game, platform(), screen()));
 
   ExpectDraws(0);
   ASSERT_EQ(frames.size(), 1U);
@@ -135,7 +135,7 @@ TEST_F(OutcomeTest, BattleCycleGoesOnAfterADefeatAtThirtyNineAndStopsAfterOneAtF
     // party, all down, loses each in its first round; at 39 the cycle then
     // asks for a third encounter, which the script no longer holds.
     Script({0, 0, 0, 0, 0, 0, 0, 0});
-    RunBattleCycle(game, platform());
+    RunBattleCycle(game, platform(), screen());
     EXPECT_FALSE(platform().IsRunning());
     if (level < 40) {
       EXPECT_FALSE(platform().ProgramEnded());

@@ -14,7 +14,7 @@ class BattleStartTest : public GameTest {};
 TEST(StartUpTest, SeedsOnceAndFillsTheRosterWithEverythingElseZero) {
   HeadlessPlatform platform(std::make_unique<ScriptedRandom>(std::vector<double>{}));
   GameState game;
-  game.EnemyName = "left over";
+  game.EnemyName = Opponent::kBaal;
   game.ThornsTurns = 3;
   StartUp(game, platform);
 
@@ -43,7 +43,7 @@ TEST(StartUpTest, SeedsOnceAndFillsTheRosterWithEverythingElseZero) {
                   game.HeroXpToNext[slot] + game.HeroLevel[slot],
               0);
   }
-  EXPECT_EQ(game.EnemyName, "");
+  EXPECT_EQ(game.EnemyName, Opponent::kEnemy);
   EXPECT_EQ(game.ThornsTurns, 0);
   EXPECT_EQ(game.CureTarget, 0);
 }
@@ -119,10 +119,10 @@ TEST_P(EncounterTest, GeneratesTheOpponent) {
   game.HeroAttacks = 1;
   Mark(3, 3, "left from the last battle");
 
-  StartBattle(game, platform());
+  StartBattle(game, platform(), screen());
 
   ExpectDraws(static_cast<std::int64_t>(c.draws.size()));
-  EXPECT_EQ(game.EnemyName, c.opponent.name);
+  EXPECT_EQ(OpponentName(game), c.opponent.name);
   EXPECT_EQ(game.EnemyMaxHp, c.opponent.max_hp);
   EXPECT_EQ(game.EnemyHp, c.opponent.max_hp);
   EXPECT_EQ(game.EnemyAttack, c.opponent.attack);
@@ -141,10 +141,10 @@ TEST_F(BattleStartTest, EachBossComesOnceThenTheNextQualifyingOneOrAnEnemy) {
   for (std::size_t k = 1; k <= 5; ++k) game.HeroLevel[k] = 40;
   // Prime Evils first (every flag set by it), then only ordinary opponents.
   Script({Fraction(95, 120), Fraction(95, 120), 0, 0, 0});
-  StartBattle(game, platform());
-  EXPECT_EQ(game.EnemyName, "Prime Evils");
-  StartBattle(game, platform());
-  EXPECT_EQ(game.EnemyName, "Enemy");
+  StartBattle(game, platform(), screen());
+  EXPECT_EQ(OpponentName(game), "Prime Evils");
+  StartBattle(game, platform(), screen());
+  EXPECT_EQ(OpponentName(game), "Enemy");
   EXPECT_EQ(game.BossFight, 0);
   ExpectDraws(5);
 }
@@ -166,7 +166,7 @@ TEST_F(BattleStartTest, RoundStartCapsAndClampsBeforeTheScreenIsDrawn) {
   Script({Fraction(50, 100), 0, 0});
   RecordFrames();
 
-  EXPECT_TRUE(RunRound(game, platform()));
+  EXPECT_TRUE(RunRound(game, platform(), screen()));
 
   ExpectDraws(3);
   EXPECT_EQ(game.HeroMaxHp[1], 9999);
