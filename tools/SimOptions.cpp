@@ -236,7 +236,8 @@ CommandLineExit RefuseLeftOver(const std::string& argument) {
   const bool looks_like_option =
       argument.size() > 1 && argument[0] == '-' && (argument[1] < '0' || argument[1] > '9');
   if (looks_like_option) {
-    const std::string name = argument.substr(0, argument.find('='));
+    std::string name = argument.substr(0, argument.find('='));
+    if (name == "-" || name == "--") name = argument;
     return Refuse(name + ": no such option (see --help)");
   }
   return Refuse("\"" + argument + "\": an argument outside any option (see --help)");
@@ -325,8 +326,17 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
     // Every value check above words its own refusal, after the option's name.
     return Refuse(error.what());
   }
-  if (const auto left_over = app.remaining(); !left_over.empty()) {
-    return RefuseLeftOver(left_over.front());
+  // Past "--" every word is an argument, never an option; battle-sim takes
+  // none.
+  bool past_marker = false;
+  for (const std::string& left_over : app.remaining()) {
+    if (left_over == "--" && !past_marker) {
+      past_marker = true;
+    } else if (past_marker) {
+      return Refuse("\"" + left_over + "\": an argument outside any option (see --help)");
+    } else {
+      return RefuseLeftOver(left_over);
+    }
   }
   for (const CLI::Option* option : app.get_options()) {
     const bool valued = option->get_items_expected_max() > 0;

@@ -40,6 +40,7 @@ TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
       {{"-x"}, "-x: no such option (see --help)"},
       {{"stray"}, "\"stray\": an argument outside any option (see --help)"},
       {{"--trace", "--seed", "1", "7"}, "\"7\": an argument outside any option (see --help)"},
+      {{"--", "--trace"}, "\"--trace\": an argument outside any option (see --help)"},
       {{"--trace", "--seed", "1", "--seed", "2"}, "--seed is given more than once"},
       {{"--trace", "--trace", "--seed", "1"}, "--trace is given more than once"},
       {{"--games", "2", "--json", "--json"}, "--json is given more than once"},
