@@ -12,7 +12,7 @@
 #
 # Without BUILD-DIR it configures and builds a Release tree of its own in a
 # temporary folder, without the tests; with it, the first package comes from
-# BUILD-DIR. The second package is always built afresh in a folder of another
+# BUILD-DIR, a configured Release build. The second package is always built afresh in a folder of another
 # name. BUILD_JOBS sets the parallel jobs of each build (default: the cores).
 set -u
 script=package-test
@@ -62,6 +62,9 @@ build_package() {
 }
 
 if [ $# -ge 1 ]; then
+  # Only a release build keeps its folder's name out of the programs.
+  grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$1/CMakeCache.txt" 2>/dev/null ||
+    fail "$1 is not a configured Release build (cmake -DCMAKE_BUILD_TYPE=Release)"
   build_package "$1" first
 else
   build_package "$work/build" first
