@@ -20,6 +20,14 @@
 
 namespace {
 
+// Once the game is over: the seed it played, so that it can be watched again.
+void SayHowToReplay(const battle::Platform& platform) {
+  if (const auto seed = platform.ClockSeedUsed()) {
+    std::cerr << "battle: this game was seed " << *seed
+              << "; replay it with: battle-sim --window --seed " << *seed << '\n';
+  }
+}
+
 // The game on the terminal; returns the exit status.
 int PlayInTerminal(const std::string& window_error) {
 #if BATTLE_HAS_TERMINAL
@@ -34,6 +42,7 @@ int PlayInTerminal(const std::string& window_error) {
   battle::BattleScreen screen(*terminal);
   battle::StartUp(game, *terminal);
   battle::RunBattleCycle(game, *terminal, screen);
+  SayHowToReplay(*terminal);
   return terminal->ExitStatus();
 #else
   std::cerr << "battle: cannot open the game window: " << window_error
@@ -57,6 +66,7 @@ int main() {
   battle::BattleScreen screen(*window);
   battle::StartUp(game, *window);
   battle::RunBattleCycle(game, *window, screen);
+  SayHowToReplay(*window);
   return 0;
 #else
   return PlayInTerminal("this build has no window");

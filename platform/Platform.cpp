@@ -20,7 +20,9 @@ double Platform::RandomFraction() {
 }
 
 void Platform::SeedRandomFromClock() {
-  if (clock_seeded_ != nullptr) clock_seeded_->Reseed(ClockSeed());
+  if (clock_seeded_ == nullptr) return;
+  clock_seed_used_ = ClockSeed();
+  clock_seeded_->Reseed(*clock_seed_used_);
 }
 
 void Platform::SelectScreenMode() {

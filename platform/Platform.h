@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/RandomSource.h"
@@ -40,6 +42,9 @@ class Platform {
   // once the run has ended for any other reason.
   virtual double RandomFraction();
   virtual void SeedRandomFromClock();
+  // The seed SeedRandomFromClock last gave the generator, if it reseeded it:
+  // with --seed, battle-sim replays the same game.
+  std::optional<std::uint64_t> ClockSeedUsed() const { return clock_seed_used_; }
   // Writes "Press any key to continue" on row 30, waits for a fresh key press
   // and ends the program. The call returns; from then on IsRunning() is false
   // and the game winds down to the caller of the battle cycle.
@@ -67,6 +72,7 @@ class Platform {
   std::unique_ptr<RandomSource> random_;
   // The seeded source that SeedRandomFromClock reseeds, if any.
   SeededRandom* clock_seeded_ = nullptr;
+  std::optional<std::uint64_t> clock_seed_used_;
   SeededRandom filler_{0};
   bool ran_out_ = false;
   bool running_ = true;

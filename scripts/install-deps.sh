@@ -12,6 +12,10 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagem
   strace valgrind tmux ncurses-term clang libclang-rt-14-dev clang-tidy clang-format cppcheck
   libxtst-dev dpkg-dev file man-db desktop-file-utils
   lintian appstream)
+# battle-sim --record writes GIFs with giflib; its tests play the recordings
+# with asciinema, ffmpeg and asciinema-player in Chromium (npm).
+RUN_PACKAGES+=(libgif-dev)
+TEST_PACKAGES+=(asciinema ffmpeg chromium nodejs npm)
 
 case "${1:-run}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;

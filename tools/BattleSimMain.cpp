@@ -37,6 +37,7 @@ int RunBattleSim(int argc, char** argv) {
   const auto parsed = ParseCommandLine(argc, argv, cores);
   if (const auto* exit = std::get_if<CommandLineExit>(&parsed)) return Finish(*exit);
   const SimOptions& options = std::get<SimOptions>(parsed);
+  if (options.record) return RunRecord(*options.record);
   switch (options.mode) {
     case SimMode::kTrace:
       return RunTrace(options.trace);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -115,7 +116,7 @@ std::optional<CommandLineExit> NeedsOneSource(const std::string& mode, const Arg
   return std::nullopt;
 }
 
-Checked CheckTrace(const Arguments& given, int /*default_jobs*/) {
+Checked CheckTrace(const Arguments& given) {
   if (auto refusal = NeedsOneSource("--trace", given)) return *refusal;
   SimOptions options;
   options.mode = SimMode::kTrace;
@@ -143,41 +144,50 @@ Checked CheckWatch(SimMode mode, const std::string& flag, const Arguments& given
 // What battle-sim can do: the option that chooses each mode, its line of the
 // usage, the other options it takes, and how its options are checked once
 // every value is known to be well formed and each option is one the mode
-// takes. A new mode is a row here and its options in DeclareOptions.
+// takes. A new mode is a row here and its options declared in ParseCommandLine.
 struct Mode {
   std::string option;
   std::string usage;
   std::vector<std::string> takes;
-  Checked (*check)(const Arguments&, int default_jobs);
+  std::function<Checked(const CLI::App&, const Arguments&, int default_jobs)> check;
 };
 
-const std::vector<Mode>& Modes() {
-  static const std::vector<Mode> modes = {
+std::vector<Mode> Modes(const RecordArguments& record) {
+  return {
       {"--trace",
        "--trace (--random-file FILE | --seed S) [--pauses N]",
        {"--random-file", "--seed", "--pauses"},
-       CheckTrace},
+       [](const CLI::App&, const Arguments& given, int) { return CheckTrace(given); }},
       {"--games",
        "--games N [--seed S] [--jobs J] [--max-battles B] [--json]",
        {"--seed", "--jobs", "--max-battles", "--json"},
-       CheckStatistics},
+       [](const CLI::App&, const Arguments& given, int default_jobs) {
+         return CheckStatistics(given, default_jobs);
+       }},
       {"--window",
        "--window (--random-file FILE | --seed S) [--pause-ms M]",
        {"--random-file", "--seed", "--pause-ms"},
-       [](const Arguments& given, int) { return CheckWatch(SimMode::kWindow, "--window", given); }},
+       [](const CLI::App&, const Arguments& given, int) {
+         return CheckWatch(SimMode::kWindow, "--window", given);
+       }},
       {"--terminal",
        "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
        {"--random-file", "--seed", "--pause-ms"},
-       [](const Arguments& given, int) {
+       [](const CLI::App&, const Arguments& given, int) {
          return CheckWatch(SimMode::kTerminal, "--terminal", given);
        }},
+      {"--record",
+       "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] "
+       "[--to L]",
+       {"--random-file", "--seed", "--pause-ms", "--format", "--from", "--to"},
+       [&record](const CLI::App& app, const Arguments&, int) {
+         return CheckRecordCommand(app, record);
+       }},
   };
-  return modes;
 }
 
-std::string ModeList(const std::string& last_joint) {
+std::string ModeList(const std::vector<Mode>& modes, const std::string& last_joint) {
   std::string list;
-  const auto& modes = Modes();
   for (std::size_t index = 0; index < modes.size(); ++index) {
     if (index > 0) list += index + 1 == modes.size() ? last_joint : ", ";
     // "--games N [--seed S] ..." is listed as "--games N".
@@ -192,9 +202,10 @@ bool Takes(const Mode& mode, const std::string& option) {
 }
 
 // "--jobs goes with --games, not --trace".
-CommandLineExit RefuseMisplaced(const std::string& option, const Mode& chosen) {
+CommandLineExit RefuseMisplaced(const std::vector<Mode>& modes, const std::string& option,
+                                const Mode& chosen) {
   std::string owners;
-  for (const Mode& mode : Modes()) {
+  for (const Mode& mode : modes) {
     if (!Takes(mode, option)) continue;
     owners += (owners.empty() ? "" : " or ") + mode.option;
   }
@@ -210,24 +221,26 @@ std::vector<std::string> GivenOptions(const CLI::App& app) {
   return given;
 }
 
-Checked CheckMode(const CLI::App& app, const Arguments& given, int default_jobs) {
+Checked CheckMode(const CLI::App& app, const std::vector<Mode>& modes, const Arguments& given,
+                  int default_jobs) {
   const std::vector<std::string> options = GivenOptions(app);
   const Mode* chosen = nullptr;
-  for (const Mode& mode : Modes()) {
+  for (const Mode& mode : modes) {
     if (app.count(mode.option) == 0) continue;
     if (chosen != nullptr) {
       return Refuse(chosen->option + " and " + mode.option + " do not go together: choose one of " +
-                    ModeList(" and "));
+                    ModeList(modes, " and "));
     }
     chosen = &mode;
   }
-  if (chosen == nullptr) return Refuse("nothing to do: give " + ModeList(" or ") + " (see --help)");
+  if (chosen == nullptr)
+    return Refuse("nothing to do: give " + ModeList(modes, " or ") + " (see --help)");
   for (const std::string& option : options) {
     if (option != chosen->option && !Takes(*chosen, option)) {
-      return RefuseMisplaced(option, *chosen);
+      return RefuseMisplaced(modes, option, *chosen);
     }
   }
-  return chosen->check(given, default_jobs);
+  return chosen->check(app, given, default_jobs);
 }
 
 // An argument the parser left over: an option it does not know, or a word
@@ -243,10 +256,10 @@ CommandLineExit RefuseLeftOver(const std::string& argument) {
   return Refuse("\"" + argument + "\": an argument outside any option (see --help)");
 }
 
-std::string HelpText(const CLI::App& app, int width) {
+std::string HelpText(const CLI::App& app, const std::vector<Mode>& modes, int width) {
   std::string text = Wrap(app.get_description(), width, 0, 0);
   text += "\nUsage:\n";
-  for (const Mode& mode : Modes()) text += Wrap("battle-sim " + mode.usage, width, 2, 6, true);
+  for (const Mode& mode : modes) text += Wrap("battle-sim " + mode.usage, width, 2, 6, true);
   text += Wrap("battle-sim --help | --version", width, 2, 6, true);
   text += "\nOptions:\n";
   // Descriptions in a column of their own when there is room, else under
@@ -318,10 +331,17 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
   app.allow_extras();
   Arguments given;
   DeclareOptions(app, given);
+  RecordArguments record;
+  DeclareRecordOptions(app, record);
+  // Every valued option takes its value only when one is there (see Valued).
+  for (CLI::Option* option : app.get_options()) {
+    if (option->get_items_expected_max() > 0) Valued(option);
+  }
+  const std::vector<Mode> modes = Modes(record);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    return CommandLineExit{0, HelpText(app, HelpWidth()), ""};
+    return CommandLineExit{0, HelpText(app, modes, HelpWidth()), ""};
   } catch (const CLI::ParseError& error) {
     // Every value check above words its own refusal, after the option's name.
     return Refuse(error.what());
@@ -346,7 +366,7 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
     if (option->count() > 1) return Refuse(option->get_name() + " is given more than once");
   }
   if (given.version) return CommandLineExit{0, kVersionText, ""};
-  return CheckMode(app, given, default_jobs);
+  return CheckMode(app, modes, given, default_jobs);
 }
 
 int Finish(const CommandLineExit& exit) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "tools/record/RecordOptions.h"
+
 namespace battle::sim {
 
 enum class SimMode { kTrace, kStatistics, kWindow, kTerminal };
@@ -39,6 +41,8 @@ struct SimOptions {
   TraceOptions trace;
   StatsOptions stats;
   WatchOptions watch;
+  // Set for --record, whatever the mode.
+  std::optional<RecordOptions> record;
 };
 
 // What to do instead of running: print help or the version (status 0), or

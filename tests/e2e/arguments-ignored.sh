@@ -1,7 +1,7 @@
 #!/bin/sh
 # The game takes no arguments and ignores any given: started with options and
 # words it has never heard of, it opens its window titled "Untitled" at
-# 640 x 480 as usual, says nothing on stdout or stderr, and ends with status 0
+# 640 x 480 as usual, says nothing on stdout and only its replay line on stderr, ends with status 0
 # when the window is closed.
 #
 #   arguments-ignored.sh BATTLE SEND-WINDOW-CLOSE
@@ -24,5 +24,7 @@ kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself: $(cat "$work/
 wait_for_game 5
 [ "$game_status" = 0 ] || fail "after the close the game ended with status '$game_status', want 0"
 [ ! -s "$work/game.out" ] || fail "the game wrote to stdout: $(head -c 200 "$work/game.out")"
-[ ! -s "$work/game.err" ] || fail "the game wrote to stderr: $(head -c 200 "$work/game.err")"
+# Only the line that tells how to replay the game.
+grep -Eqx 'battle: this game was seed [0-9]+; replay it with: battle-sim --window --seed [0-9]+' "$work/game.err" &&
+  [ "$(wc -l <"$work/game.err")" = 1 ] || fail "the game wrote to stderr: $(head -c 200 "$work/game.err")"
 echo "$script: ok"

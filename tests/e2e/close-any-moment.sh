@@ -1,7 +1,7 @@
 #!/bin/sh
 # Closing the window (WM_DELETE_WINDOW) at 50 random moments always ends the
-# program at once, within 1 s, with status 0 and nothing on stderr: 25 times
-# the game itself (mostly during its pauses of 1 s) and 25 times a game that
+# program at once, within 1 s, with status 0 and on stderr at most battle's
+# replay line: 25 times the game itself (mostly during its pauses of 1 s) and 25 times a game that
 # never pauses (battle-sim --window --pause-ms 0, seed 9, which never ends),
 # so that the close arrives while a frame is being drawn. The moments are
 # drawn from a seed that the output names; CLOSE_SEED repeats a run.
@@ -51,8 +51,15 @@ while read -r moment; do
     fail "round $round ($what, close seed $seed): status '$game_status', want 0: $(cat "$work/game.err")"
   [ "$took" -lt 1000 ] ||
     fail "round $round ($what, close seed $seed): ended $took ms after the close, want under 1000 ms"
-  [ ! -s "$work/game.err" ] ||
-    fail "round $round ($what): wrote to stderr: $(head -c 300 "$work/game.err")"
+  # battle tells how to replay its game; battle-sim says nothing.
+  if [ $((round % 2)) = 1 ]; then
+    grep -Eqx 'battle: this game was seed [0-9]+; replay it with: battle-sim --window --seed [0-9]+' "$work/game.err" &&
+      [ "$(wc -l <"$work/game.err")" = 1 ] ||
+      fail "round $round ($what): wrote to stderr: $(head -c 300 "$work/game.err")"
+  else
+    [ ! -s "$work/game.err" ] ||
+      fail "round $round ($what): wrote to stderr: $(head -c 300 "$work/game.err")"
+  fi
   [ "$took" -le "$slowest" ] || slowest=$took
 done <"$work/moments"
 [ "$round" = 50 ] || fail "only $round rounds ran"

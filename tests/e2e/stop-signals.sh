@@ -1,7 +1,7 @@
 #!/bin/sh
 # SIGINT, SIGTERM and SIGHUP end the game the way closing its window does: at
-# once (within 1 s), with status 0, nothing on stderr, and the window gone
-# from the display. Each is sent to the game itself during its pauses, and
+# once (within 1 s), with status 0, on stderr only battle's replay line, and
+# the window gone from the display. Each is sent to the game itself during its pauses, and
 # SIGHUP also to a game waiting at "Press any key to continue" (battle-sim
 # --window, seed 26, run to its end with --pause-ms 0).
 #
@@ -35,7 +35,14 @@ stop_with() {
   took=$(($(now_ms) - asked))
   [ "$game_status" = 0 ] || fail "SIG$1 $3: status '$game_status', want 0: $(cat "$work/game.err")"
   [ "$took" -lt 1000 ] || fail "SIG$1 $3: ended $took ms after the signal, want under 1000 ms"
-  [ ! -s "$work/game.err" ] || fail "SIG$1 $3: wrote to stderr: $(head -c 300 "$work/game.err")"
+  # battle tells how to replay its game; battle-sim says nothing.
+  if [ "$program" = battle ]; then
+    grep -Eqx 'battle: this game was seed [0-9]+; replay it with: battle-sim --window --seed [0-9]+' "$work/game.err" &&
+      [ "$(wc -l <"$work/game.err")" = 1 ] ||
+      fail "SIG$1 $3: wrote to stderr: $(head -c 300 "$work/game.err")"
+  else
+    [ ! -s "$work/game.err" ] || fail "SIG$1 $3: wrote to stderr: $(head -c 300 "$work/game.err")"
+  fi
   if xwininfo -id "$2" >/dev/null 2>&1; then fail "SIG$1 $3: the window is still there"; fi
   [ -z "$(xdotool search --name '^Untitled$' 2>/dev/null)" ] ||
     fail "SIG$1 $3: a window titled Untitled is still there"
@@ -43,6 +50,7 @@ stop_with() {
 }
 
 report=
+program=battle
 for signal in INT TERM HUP; do
   start_game env --default-signal=INT "$battle"
   find_game_window >/dev/null || exit 1
@@ -53,6 +61,7 @@ for signal in INT TERM HUP; do
   stop_with "$signal" "$window" "during a pause"
 done
 
+program=battle-sim
 start_game "$battle_sim" --window --seed 26 --pause-ms 0
 window=$(find_game_window) || exit 1
 expect_frame "$window" "$work/end" 60 "the final frame"

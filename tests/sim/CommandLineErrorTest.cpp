@@ -34,7 +34,9 @@ TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
   const std::string seed_range = "is not a whole number from 0 to 18446744073709551615";
   const std::vector<BadCommandLine> cases = {
       // What the parser itself would word: unknown, stray, repeated, missing.
-      {{}, "nothing to do: give --trace, --games N, --window or --terminal (see --help)"},
+      {{},
+       "nothing to do: give --trace, --games N, --window, --terminal or --record OUT (see "
+       "--help)"},
       {{"--bogus"}, "--bogus: no such option (see --help)"},
       {{"--bogus=3", "--trace"}, "--bogus: no such option (see --help)"},
       {{"-x"}, "-x: no such option (see --help)"},
@@ -74,17 +76,19 @@ TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
        "--trace needs exactly one of --random-file FILE and --seed S"},
       {{"--window"}, "--window needs exactly one of --random-file FILE and --seed S"},
       {{"--trace", "--games", "3", "--seed", "1"},
-       "--trace and --games do not go together: choose one of --trace, --games N, --window and "
-       "--terminal"},
+       "--trace and --games do not go together: choose one of --trace, --games N, --window, "
+       "--terminal and --record OUT"},
       {{"--window", "--terminal", "--seed", "1"},
-       "--window and --terminal do not go together: choose one of --trace, --games N, --window "
-       "and --terminal"},
+       "--window and --terminal do not go together: choose one of --trace, --games N, --window, "
+       "--terminal and --record OUT"},
       {{"--trace", "--seed", "1", "--jobs", "2"}, "--jobs goes with --games, not --trace"},
       {{"--trace", "--seed", "1", "--pause-ms", "5"},
-       "--pause-ms goes with --window or --terminal, not --trace"},
+       "--pause-ms goes with --window or --terminal or --record, not --trace"},
+      {{"--trace", "--seed", "1", "--to", "5"}, "--to goes with --record, not --trace"},
+      {{"--record"}, "--record needs a value OUT"},
       {{"--window", "--seed", "1", "--pauses", "2"}, "--pauses goes with --trace, not --window"},
       {{"--games", "2", "--random-file", good},
-       "--random-file goes with --trace or --window or --terminal, not --games"},
+       "--random-file goes with --trace or --window or --terminal or --record, not --games"},
       // Random files, read before anything is shown.
       {{"--trace", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
       {{"--trace", "--random-file", dir}, dir + ": is a directory"},

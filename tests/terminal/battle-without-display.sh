@@ -1,6 +1,6 @@
 #!/bin/sh
 # Without a display but in a terminal, battle plays in the terminal, and
-# Ctrl-C gives the terminal back.
+# Ctrl-C gives the terminal back, then names the game's seed.
 #
 #   battle-without-display.sh BATTLE
 set -u
@@ -17,4 +17,6 @@ tm send-keys C-c
 wait_for_status 2
 [ "$status" = 130 ] || fail "after Ctrl-C the exit status is $status, want 130"
 check_restored
+# Once the terminal is back, the line that tells how to replay the game.
+wait_for_text '^battle: this game was seed [0-9]*; replay it with' 5
 echo "$script: ok"
