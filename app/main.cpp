@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/StandardDescriptors.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
@@ -54,6 +55,7 @@ int PlayInTerminal(const std::string& window_error) {
 }  // namespace
 
 int main() {
+  battle::OpenMissingStandardDescriptors();
 #if BATTLE_HAS_WINDOW
   std::string error;
   auto window = battle::WindowPlatform::Open(battle::LiveOptions{}, error);

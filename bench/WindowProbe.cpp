@@ -21,6 +21,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +102,8 @@ class Probe {
   pid_t Launch(const std::vector<char*>& program) {
     const pid_t pid = fork();
     if (pid == 0) {
+      // Should the probe itself be killed, the program it measures ends too.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       execvp(program[0], program.data());
       _exit(127);
     }

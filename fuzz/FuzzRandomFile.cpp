@@ -1,13 +1,17 @@
-// Feeds battle-sim's random-file reader arbitrary text. It must never crash,
-// and it must accept exactly the texts whose every line is a run of digits
-// worth 0 to 16777215, optionally followed by blanks, tabs or a CR, with the
-// last newline optional. Accepted numbers must be the lines' values in order;
-// a refusal must name the first bad line and give a printable one-line reason.
+// Feeds battle-sim's random-file reader arbitrary text, all at once and in
+// pieces of a size the input's first byte picks, as a pipe hands them out. It
+// must never crash, and it must accept exactly the texts whose every line is
+// a run of digits worth 0 to 16777215, optionally followed by blanks, tabs or
+// a CR, with the last newline optional. Accepted numbers must be the lines'
+// values in order; a refusal must name the first bad line and give a
+// printable one-line reason, the same however the text was cut.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,17 +72,26 @@ Expectation Expect(std::string_view text) {
   std::abort();
 }
 
-}  // namespace
+// The text read through the streaming reader, at most piece bytes at a time.
+battle::sim::RandomFileParse ReadInPieces(std::string_view text, std::size_t piece) {
+  battle::sim::RandomNumberReader reader([&](char* buffer, std::size_t room) -> std::ptrdiff_t {
+    const std::size_t count = std::min({room, piece, text.size()});
+    std::memcpy(buffer, text.data(), count);
+    text.remove_prefix(count);
+    return static_cast<std::ptrdiff_t>(count);
+  });
+  std::vector<std::uint32_t> values;
+  while (const std::optional<std::uint32_t> value = reader.Next()) values.push_back(*value);
+  if (reader.Error()) return *reader.Error();
+  if (reader.NumbersRead() != values.size()) Fail("miscounted the numbers read", 0);
+  return values;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const battle::sim::RandomFileParse parsed = battle::sim::ParseRandomFile(text);
-  const Expectation expected = Expect(text);
-
+void Check(const battle::sim::RandomFileParse& parsed, const Expectation& expected) {
   if (const auto* values = std::get_if<std::vector<std::uint32_t>>(&parsed)) {
     if (expected.bad_line != 0) Fail("accepted a text with a bad line", expected.bad_line);
     if (*values != expected.values) Fail("accepted numbers differ from the lines", 0);
-    return 0;
+    return;
   }
   const auto& error = std::get<RandomFileError>(parsed);
   if (expected.bad_line == 0) Fail("refused an acceptable text", error.line);
@@ -87,6 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char character : error.reason) {
     const auto code = static_cast<unsigned char>(character);
     if (code < 0x20 || code >= 0x7f) Fail("reason is not one printable line", error.line);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t piece = data[0] % 32 + 1;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const Expectation expected = Expect(text);
+  const battle::sim::RandomFileParse whole = battle::sim::ParseRandomFile(text);
+  Check(whole, expected);
+  const battle::sim::RandomFileParse pieces = ReadInPieces(text, piece);
+  Check(pieces, expected);
+  if (const auto* error = std::get_if<RandomFileError>(&whole);
+      error != nullptr && error->reason != std::get<RandomFileError>(pieces).reason) {
+    Fail("the reason depends on how the text was cut", error->line);
   }
   return 0;
 }

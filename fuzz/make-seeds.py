@@ -82,7 +82,8 @@ for line in range(31):
     fill.print(b"line %d" % line).op("endline")
 write("text_grid", "scroll-many", fill.data())
 
-# The random file: one number 0 to 16777215 per line.
+# The random file: one number 0 to 16777215 per line, after a first byte that
+# picks the size of the pieces the reader is handed (its value % 32, plus 1).
 for name, text in {
     "small": b"0\n1\n2\n",
     "largest": b"16777215\n",
@@ -92,5 +93,8 @@ for name, text in {
     "empty-line": b"1\n\n2\n",
     "negative": b"-1\n",
     "letters": b"12a\n",
+    "long-bad-line": b"5\n" + b"x" * 40 + b"\n6\n",
+    "zeros-then-digit": b"0" * 100 + b"7\n",
 }.items():
-    write("random_file", name, text)
+    for piece in (1, 7, 32):
+        write("random_file", "%s-%d" % (name, piece), bytes([piece - 1]) + text)

@@ -11,12 +11,12 @@ constexpr std::uint32_t kBlack = PixelOfAttribute(0);
 constexpr Glyph kMissingGlyph = {0x00, 0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42,
                                  0x42, 0x42, 0x42, 0x42, 0x7E, 0x00, 0x00, 0x00};
 
-void PaintCell(const TextGrid::Cell& cell, std::uint32_t* top_left) {
+void PaintCell(const TextGrid::Cell& cell, std::uint32_t* top_left, std::ptrdiff_t pitch) {
   const Glyph* glyph = GlyphFor(cell.character);
   if (glyph == nullptr) glyph = &kMissingGlyph;
   const std::uint32_t ink = cell.IsBlank() ? kBlack : PixelOfAttribute(cell.color);
   for (int y = 0; y < kGlyphHeight; ++y) {
-    std::uint32_t* pixel = top_left + y * kScreenWidth;
+    std::uint32_t* pixel = top_left + y * pitch;
     const unsigned bits = cell.IsBlank() ? 0u : (*glyph)[static_cast<std::size_t>(y)];
     for (int x = 0; x < kGlyphWidth; ++x) {
       pixel[x] = (bits & (0x80u >> x)) != 0 ? ink : kBlack;
@@ -32,8 +32,15 @@ void RasteriseGrid(const TextGrid& grid,
     for (int column = 1; column <= TextGrid::kColumns; ++column) {
       const std::size_t offset = static_cast<std::size_t>((row - 1) * kGlyphHeight * kScreenWidth +
                                                           (column - 1) * kGlyphWidth);
-      PaintCell(grid.At(row, column), pixels.data() + offset);
+      PaintCell(grid.At(row, column), pixels.data() + offset, kScreenWidth);
     }
+  }
+}
+
+void RasteriseCells(const TextGrid& grid, int row, int first_column, int last_column,
+                    std::uint32_t* top_left, std::ptrdiff_t pitch) {
+  for (int column = first_column; column <= last_column; ++column) {
+    PaintCell(grid.At(row, column), top_left + (column - first_column) * kGlyphWidth, pitch);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -18,5 +19,11 @@ inline constexpr int kScreenHeight = TextGrid::kRows * kGlyphHeight;
 // drawn as a hollow box.
 void RasteriseGrid(const TextGrid& grid,
                    std::span<std::uint32_t, kScreenWidth * kScreenHeight> pixels);
+
+// Paints the cells first_column to last_column of one row (1-based) into an
+// image whose rows lie pitch pixels apart, top_left being the first cell's
+// top-left pixel: a part of the page, the same pixels RasteriseGrid paints.
+void RasteriseCells(const TextGrid& grid, int row, int first_column, int last_column,
+                    std::uint32_t* top_left, std::ptrdiff_t pitch);
 
 }  // namespace battle

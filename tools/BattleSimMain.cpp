@@ -7,6 +7,7 @@
 #include <thread>
 #include <variant>
 
+#include "app/StandardDescriptors.h"
 #include "tools/SimOptions.h"
 #include "tools/StatsMode.h"
 #include "tools/TraceMode.h"
@@ -54,6 +55,7 @@ int RunBattleSim(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  battle::OpenMissingStandardDescriptors();
   try {
     return RunBattleSim(argc, argv);
   } catch (const std::exception& error) {

@@ -1,40 +1,93 @@
 #include "tools/ChosenRandom.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "tools/RandomFile.h"
+#include "tools/SimOptions.h"
 
 namespace battle::sim {
 
-std::unique_ptr<RandomSource> OpenChosenRandom(const std::optional<std::string>& random_file,
-                                               std::uint64_t seed, std::size_t& numbers_in_file) {
-  numbers_in_file = 0;
-  if (!random_file) return std::make_unique<SeededRandom>(seed);
-  const std::string& path = *random_file;
-  std::string contents;
+namespace {
+
+// Hands out the numbers of a random file as fractions, the first of them
+// read ahead when it is opened.
+class FileSource final : public RandomSource {
+ public:
+  FileSource(std::shared_ptr<RandomFile> file, std::uint32_t first)
+      : file_(std::move(file)), first_(first) {}
+
+  std::optional<double> Next() override {
+    std::optional<std::uint32_t> number = first_;
+    first_.reset();
+    if (!number) number = file_->Numbers().Next();
+    if (!number) return std::nullopt;
+    return *number * kFractionUnit;
+  }
+
+ private:
+  std::shared_ptr<RandomFile> file_;
+  std::optional<std::uint32_t> first_;
+};
+
+// Says on stderr, in one line, why the random file at path was refused.
+void SayRefused(const std::string& path, const RandomFileError& error, const std::string& suffix) {
+  const std::string name = ShownFileName(path);
+  if (error.line == 0) {
+    std::fprintf(stderr, "battle-sim: %s: %s%s\n", name.c_str(), error.reason.c_str(),
+                 suffix.c_str());
+  } else {
+    std::fprintf(stderr, "battle-sim: %s:%zu: %s%s\n", name.c_str(), error.line,
+                 error.reason.c_str(), suffix.c_str());
+  }
+}
+
+}  // namespace
+
+ChosenRandom::ChosenRandom() = default;
+ChosenRandom::~ChosenRandom() = default;
+
+bool ChosenRandom::Open(const std::optional<std::string>& random_file, std::uint64_t seed) {
+  path_ = random_file;
+  if (!random_file) {
+    source_ = std::make_unique<SeededRandom>(seed);
+    return true;
+  }
   std::string problem;
-  if (!ReadWholeFile(path, contents, problem)) {
-    std::fprintf(stderr, "battle-sim: %s: %s\n", path.c_str(), problem.c_str());
-    return nullptr;
+  std::shared_ptr<RandomFile> file = RandomFile::Open(*random_file, problem);
+  if (!file) {
+    SayRefused(*random_file, RandomFileError{0, problem}, "");
+    return false;
   }
-  RandomFileParse parsed = ParseRandomFile(contents);
-  if (const auto* error = std::get_if<RandomFileError>(&parsed)) {
-    std::fprintf(stderr, "battle-sim: %s:%zu: %s\n", path.c_str(), error->line,
-                 error->reason.c_str());
-    return nullptr;
+  const std::optional<std::uint32_t> first = file->Numbers().Next();
+  if (!first) {
+    // The game's first step draws a number: an empty file could not even start it.
+    SayRefused(*random_file,
+               file->Numbers().Error().value_or(RandomFileError{0, "holds no numbers"}), "");
+    return false;
   }
-  const auto& numbers = std::get<std::vector<std::uint32_t>>(parsed);
-  // The game's first step draws a number: an empty file could not even start it.
-  if (numbers.empty()) {
-    std::fprintf(stderr, "battle-sim: %s: holds no numbers\n", path.c_str());
-    return nullptr;
+  file_ = file;
+  source_ = std::make_unique<FileSource>(std::move(file), *first);
+  return true;
+}
+
+std::unique_ptr<RandomSource> ChosenRandom::TakeSource() { return std::move(source_); }
+
+std::size_t ChosenRandom::NumbersRead() const { return file_ ? file_->Numbers().NumbersRead() : 0; }
+
+bool ChosenRandom::Refused() const { return file_ && file_->Numbers().Error().has_value(); }
+
+int ChosenRandom::Finish(bool ran_out, const std::string& how_far) const {
+  if (file_ == nullptr || !ran_out) return 0;
+  const RandomNumberReader& numbers = file_->Numbers();
+  if (numbers.Error()) {
+    SayRefused(*path_, *numbers.Error(), "; the run stopped " + how_far);
+    return kBadUsageStatus;
   }
-  std::vector<double> fractions;
-  numbers_in_file = numbers.size();
-  fractions.reserve(numbers_in_file);
-  for (const std::uint32_t k : numbers) fractions.push_back(k * kFractionUnit);
-  return std::make_unique<ScriptedRandom>(std::move(fractions));
+  std::fprintf(stderr,
+               "battle-sim: %s: the game asked for more than its %zu random numbers; the run "
+               "stopped %s\n",
+               ShownFileName(*path_).c_str(), numbers.NumbersRead(), how_far.c_str());
+  return 0;
 }
 
 }  // namespace battle::sim

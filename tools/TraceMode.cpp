@@ -1,14 +1,12 @@
 #include "tools/TraceMode.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
-#include "platform/RandomSource.h"
 #include "screen/BattleScreen.h"
 #include "tools/ChosenRandom.h"
 #include "tools/TraceWriter.h"
@@ -16,34 +14,29 @@
 namespace battle::sim {
 
 int RunTrace(const TraceOptions& options) {
-  std::size_t numbers_in_file = 0;
-  std::unique_ptr<RandomSource> random =
-      OpenChosenRandom(options.random_file, options.seed.value_or(0), numbers_in_file);
-  if (!random) return kBadUsageStatus;
+  ChosenRandom random;
+  if (!random.Open(options.random_file, options.seed.value_or(0))) return kBadUsageStatus;
 
-  HeadlessPlatform platform(std::move(random));
+  HeadlessPlatform platform(random.TakeSource());
   TraceWriter writer(stdout);
   platform.SetFrameObserver([&](HeadlessPlatform::FrameKind kind) {
-    writer.Write(platform.Grid(), kind);
-    if (options.pauses && writer.FramesWritten() >= *options.pauses) platform.Stop();
+    const bool written = writer.Write(platform.Grid(), kind);
+    if (!written || (options.pauses && writer.FramesWritten() >= *options.pauses)) {
+      platform.Stop();
+    }
   });
   GameState game;
   BattleScreen screen(platform);
   StartUp(game, platform);
   RunBattleCycle(game, platform, screen);
 
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "battle-sim: cannot write the trace to stdout\n");
+  if (!writer.Finish()) {
+    std::fprintf(stderr, "battle-sim: cannot write the trace to stdout: %s\n",
+                 writer.Problem().c_str());
     return 1;
   }
-  if (platform.RanOutOfRandomNumbers()) {
-    std::fprintf(stderr,
-                 "battle-sim: %s: the game asked for more than its %zu random numbers; the run "
-                 "stopped after %lld frames\n",
-                 options.random_file->c_str(), numbers_in_file,
-                 static_cast<long long>(writer.FramesWritten()));
-  }
-  return 0;
+  return random.Finish(platform.RanOutOfRandomNumbers(),
+                       "after " + std::to_string(writer.FramesWritten()) + " frames");
 }
 
 }  // namespace battle::sim

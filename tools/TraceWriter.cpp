@@ -1,5 +1,8 @@
 #include "tools/TraceWriter.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace battle::sim {
 
 void AppendFrame(const TextGrid& grid, std::int64_t number, HeadlessPlatform::FrameKind kind,
@@ -26,10 +29,28 @@ void AppendFrame(const TextGrid& grid, std::int64_t number, HeadlessPlatform::Fr
   }
 }
 
-void TraceWriter::Write(const TextGrid& grid, HeadlessPlatform::FrameKind kind) {
+bool TraceWriter::Write(const TextGrid& grid, HeadlessPlatform::FrameKind kind) {
+  if (!problem_.empty()) return false;
   buffer_.clear();
-  AppendFrame(grid, ++frames_, kind, buffer_);
-  std::fwrite(buffer_.data(), 1, buffer_.size(), stream_);
+  AppendFrame(grid, frames_ + 1, kind, buffer_);
+  errno = 0;
+  if (std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) {
+    return Failed(errno);
+  }
+  ++frames_;
+  return true;
+}
+
+bool TraceWriter::Finish() {
+  if (!problem_.empty()) return false;
+  errno = 0;
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) return Failed(errno);
+  return true;
+}
+
+bool TraceWriter::Failed(int error) {
+  problem_ = error != 0 ? std::strerror(error) : "write error";
+  return false;
 }
 
 }  // namespace battle::sim

@@ -13,10 +13,10 @@ namespace battle::sim {
 int PlayChosenGame(const WatchOptions& options, const FrontEnd& front_end) {
   LiveOptions live;
   live.milliseconds_per_second = options.pause_ms;
-  std::size_t numbers_in_file = 0;
-  live.random = OpenChosenRandom(options.random_file, options.seed, numbers_in_file);
+  ChosenRandom random;
+  if (!random.Open(options.random_file, options.seed)) return kBadUsageStatus;
+  live.random = random.TakeSource();
   live.reseed_from_clock = false;
-  if (!live.random) return kBadUsageStatus;
 
   std::string error;
   const std::unique_ptr<Platform> platform = front_end.open(std::move(live), error);
@@ -28,13 +28,8 @@ int PlayChosenGame(const WatchOptions& options, const FrontEnd& front_end) {
   BattleScreen screen(*platform);
   StartUp(game, *platform);
   RunBattleCycle(game, *platform, screen);
-  if (platform->RanOutOfRandomNumbers()) {
-    std::fprintf(stderr,
-                 "battle-sim: %s: the game asked for more than its %zu random numbers; the run "
-                 "stopped there\n",
-                 options.random_file->c_str(), numbers_in_file);
-  }
-  return platform->ExitStatus();
+  const int file_status = random.Finish(platform->RanOutOfRandomNumbers(), "there");
+  return file_status != 0 ? file_status : platform->ExitStatus();
 }
 
 FrontEnd MissingFrontEnd(std::string cannot_open, std::string reason) {

@@ -24,7 +24,9 @@ struct FrontEnd {
 // clock. Returns the exit status: the front-end's own (0 after the final key
 // press or a close; 128 + a signal that ended a terminal game), also when the
 // random file ran dry (said on stderr once the front-end has let go); 1 when
-// the front-end cannot be opened; 2 for a refused random file.
+// the front-end cannot be opened; 2 for a refused random file, whether it is
+// refused before the front-end opens (its first line) or when the game
+// reaches its bad line (said once the front-end has let go).
 int PlayChosenGame(const WatchOptions& options, const FrontEnd& front_end);
 
 // A front-end this build lacks: opening it fails with the reason given.

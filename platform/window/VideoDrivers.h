@@ -1,17 +1,42 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace battle {
 
 // Which of SDL's video drivers the window may use. Unless SDL_VIDEODRIVER
 // names one, only drivers that show a window to someone are tried: without a
 // display SDL would otherwise fall back to its invisible "offscreen" driver and
-// the game would run where nobody sees it. Call before SDL_Init.
-void RestrictToVisibleVideoDrivers();
+// the game would run where nobody sees it. A SDL_VIDEODRIVER that names only
+// such invisible drivers is refused: the reason is returned. Call before
+// SDL_Init.
+std::optional<std::string> RestrictToVisibleVideoDrivers();
 
-// Why no window could be opened, in words for the user; sdl_error is what SDL
-// reported.
-std::string DescribeVideoFailure(const std::string& sdl_error);
+// The display the window opens on, for a message: display ":0", or Wayland
+// display "wayland-0", the name quoted.
+std::string DisplayNameForMessage();
+
+// Why no window could be opened, in words for the user: sdl_error is what SDL
+// reported, library_says the first line the display's own libraries wrote on
+// stderr meanwhile (empty when none).
+std::string DescribeVideoFailure(const std::string& sdl_error, const std::string& library_says);
+
+// Why the window failed once SDL had started: sdl_error, or that the process
+// ran out of descriptors.
+std::string DescribeWindowFailure(const std::string& sdl_error);
+
+// The system's error number in words; a process out of descriptors is told
+// so, with its limit.
+std::string DescribeSystemError(int error_number);
+
+// text with every control character, quote, backslash and byte outside
+// ASCII written as an escape (\n, \t, \x1b): text from the environment or a
+// library can neither break a message's line nor send codes to the user's
+// terminal.
+std::string Escaped(std::string_view text);
+// Escaped text between double quotes, for a name.
+std::string Quoted(std::string_view text);
 
 }  // namespace battle

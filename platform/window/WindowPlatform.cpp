@@ -3,14 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
-#include <csignal>
-#include <span>
+#include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "platform/GridRaster.h"
 #include "platform/Icon.h"
+#include "platform/window/SessionBus.h"
+#include "platform/window/StderrCapture.h"
 #include "platform/window/VideoDrivers.h"
+#include "platform/window/X11Errors.h"
 
 namespace battle {
 namespace {
@@ -47,57 +49,60 @@ bool IsFullscreenToggle(const SDL_Keysym& key) {
   return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
 }
 
-// SDL turns SIGINT and SIGTERM into a quit request, the same as closing the
-// window; a hang-up (the session ending) is passed on as SIGTERM so that it
-// ends the game the same way. raise is safe in a signal handler.
-void PassHangUpOnAsTerminate(int /*signal*/) { std::raise(SIGTERM); }
+// The longest a wait blocks in SDL before it looks for a stop signal.
+constexpr Uint64 kStopCheckMs = 200;
 
-// Only while SDL answers SIGTERM itself: a program started with SIGTERM
-// ignored, or with SIGHUP ignored (nohup), keeps what it was given.
-bool HandleHangUpAsTerminate() {
-  struct sigaction terminate {};
-  struct sigaction hang_up {};
-  if (sigaction(SIGTERM, nullptr, &terminate) != 0 || sigaction(SIGHUP, nullptr, &hang_up) != 0) {
-    return false;
-  }
-  if (terminate.sa_handler == SIG_DFL || terminate.sa_handler == SIG_IGN ||
-      hang_up.sa_handler != SIG_DFL) {
-    return false;
-  }
-  hang_up.sa_handler = PassHangUpOnAsTerminate;
-  sigemptyset(&hang_up.sa_mask);
-  hang_up.sa_flags = 0;
-  return sigaction(SIGHUP, &hang_up, nullptr) == 0;
+// The largest window the page is drawn into: the long side of the largest
+// screens made (8K, 7680 pixels) both ways, so the page is scaled by at most
+// 12 and the window's pixels stay near what such a screen needs (225 MiB)
+// however large a window is asked for.
+constexpr int kLargestWindowSide = 7680;
+
+// Whether two cells look the same on the page: a blank is black whatever its
+// colour.
+bool LookAlike(const TextGrid::Cell& one, const TextGrid::Cell& other) {
+  if (one.IsBlank() || other.IsBlank()) return one.IsBlank() && other.IsBlank();
+  return one.character == other.character && one.color == other.color;
 }
 
 }  // namespace
 
 WindowPlatform::WindowPlatform(LiveOptions options)
     : Platform(std::move(options.random), options.reseed_from_clock),
-      milliseconds_per_second_(std::max(0, options.milliseconds_per_second)),
-      pixels_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {}
+      milliseconds_per_second_(std::max(0, options.milliseconds_per_second)) {}
 
 std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::string& error) {
   std::unique_ptr<WindowPlatform> platform(new WindowPlatform(std::move(options)));
+  if (const std::optional<std::string> refusal = RestrictToVisibleVideoDrivers()) {
+    error = *refusal;
+    return nullptr;
+  }
+  UseOnlyARunningSessionBus();
   // Whatever fails below, the destructor releases what was made before it.
   const auto fail = [&error]() {
-    error = SDL_GetError();
-    if (error.empty()) error = "unknown SDL error";
+    error = DescribeWindowFailure(SDL_GetError());
     return nullptr;
   };
-  RestrictToVisibleVideoDrivers();
+  if (!platform->guard_.Start(DisplayNameForMessage(), error)) return nullptr;
+  // The stop signals are the guard's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // One 640 x 480 page of text a second needs no GPU: SDL's software renderer
   // starts faster, holds a fraction of the memory of a GL context and idles
   // cheaper. The environment (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION)
   // still has the last word.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = DescribeVideoFailure(SDL_GetError());
+  ForgiveWakeUpsOfClosedWindows();
+  StderrCapture capture;
+  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  const std::string library_says = capture.Finish();
+  if (!started) {
+    error = DescribeVideoFailure(SDL_GetError(), FirstLine(library_says));
     return nullptr;
   }
+  // Said on the way to a window that opened: not held back.
+  std::fputs(library_says.c_str(), stderr);
   platform->sdl_started_ = true;
-  platform->hang_up_handled_ = HandleHangUpAsTerminate();
   platform->window_ =
       SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
                        kScreenHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
@@ -128,6 +133,9 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
   // The game reads no text; keep the input method out of the way.
   SDL_StopTextInput();
   platform->Present();
+  // After the first frame: SDL moves and raises the window to set it.
+  SDL_SetWindowMaximumSize(platform->window_, kLargestWindowSide, kLargestWindowSide);
+  platform->guard_.Connected();
   return platform;
 }
 
@@ -135,16 +143,42 @@ WindowPlatform::~WindowPlatform() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  // Before SDL_Quit gives SIGTERM back its default action.
-  if (hang_up_handled_) std::signal(SIGHUP, SIG_DFL);
   if (sdl_started_) SDL_Quit();
+  // Then guard_ ends: should the display block any of the above after a stop
+  // signal, the guard ends the program.
 }
 
 void WindowPlatform::Present() {
   if (texture_ == nullptr) return;
-  RasteriseGrid(Grid(), std::span<std::uint32_t, kScreenWidth * kScreenHeight>(pixels_));
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(),
-                    kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+  // Only the cells that look different from the page in the texture are
+  // painted, straight into it, row by row.
+  const TextGrid& grid = Grid();
+  for (int row = 1; row <= TextGrid::kRows; ++row) {
+    int first = 0;
+    int last = 0;
+    for (int column = 1; column <= TextGrid::kColumns; ++column) {
+      const auto index = static_cast<std::size_t>((row - 1) * TextGrid::kColumns + column - 1);
+      if (texture_holds_page_ && LookAlike(grid.At(row, column), shown_[index])) continue;
+      if (first == 0) first = column;
+      last = column;
+      shown_[index] = grid.At(row, column);
+    }
+    if (first == 0) continue;
+    const SDL_Rect cells{(first - 1) * kGlyphWidth, (row - 1) * kGlyphHeight,
+                         (last - first + 1) * kGlyphWidth, kGlyphHeight};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &cells, &pixels, &pitch) != 0) {
+      // Tried again in full at the next frame.
+      texture_holds_page_ = false;
+      return;
+    }
+    // Every pixel of the locked part is written: SDL need not keep the old.
+    RasteriseCells(grid, row, first, last, static_cast<std::uint32_t*>(pixels),
+                   pitch / static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UnlockTexture(texture_);
+  }
+  texture_holds_page_ = true;
   ShowTexture();
 }
 
@@ -195,8 +229,11 @@ bool WindowPlatform::EndsWait(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          KeepWithinLargestSize(event.window.data1, event.window.data2);
+          Present();
+          return false;
+        case SDL_WINDOWEVENT_MAXIMIZED:
           // A new size or a window uncovered: draw the page again at once, so
           // that it never shows black or half of an old frame.
           Present();
@@ -207,6 +244,7 @@ bool WindowPlatform::EndsWait(const SDL_Event& event) {
       }
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      texture_holds_page_ = false;
       Present();
       return false;
     default:
@@ -223,10 +261,11 @@ void WindowPlatform::Pause(int seconds) {
   const Uint64 deadline = SDL_GetTicks64() + wait;
   SDL_Event event;
   for (;;) {
+    if (StopSignalled()) return;
     const Uint64 now = SDL_GetTicks64();
     bool got_event = false;
     if (now < deadline) {
-      const int timeout = static_cast<int>(std::min<Uint64>(deadline - now, INT_MAX));
+      const int timeout = static_cast<int>(std::min(deadline - now, kStopCheckMs));
       got_event = SDL_WaitEventTimeout(&event, timeout) == 1;
     } else {
       // Time is up: still look at what is queued, so that a close is seen
@@ -244,10 +283,27 @@ void WindowPlatform::EndProgram() {
   Present();
   DiscardKeyPresses();
   SDL_Event event;
-  while (SDL_WaitEvent(&event) == 1) {
-    if (EndsWait(event)) break;
+  while (!StopSignalled()) {
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(kStopCheckMs)) == 1 && EndsWait(event)) {
+      break;
+    }
   }
   StopRunning();
+}
+
+bool WindowPlatform::StopSignalled() {
+  if (!DisplayGuard::StopRequested()) return false;
+  // As if the window had been closed.
+  StopRunning();
+  return true;
+}
+
+void WindowPlatform::KeepWithinLargestSize(int width, int height) {
+  // A window manager keeps to the largest size the window asked for; without
+  // one, a program can make the window any size, and it is put back here.
+  if (width <= kLargestWindowSide && height <= kLargestWindowSide) return;
+  SDL_SetWindowSize(window_, std::min(width, kLargestWindowSide),
+                    std::min(height, kLargestWindowSide));
 }
 
 }  // namespace battle

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/LiveOptions.h"
 #include "platform/Platform.h"
+#include "platform/TextGrid.h"
+#include "platform/window/DisplayGuard.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,7 +22,10 @@ namespace battle {
 // Alt+Enter; the page is then scaled by the largest whole factor that fits and
 // centred on black. Pauses block on the event queue and end early at a key
 // press (not a modifier or lock key alone, nor the fullscreen keys); closing
-// the window ends the program at once, without leaving the process.
+// the window, SIGINT, SIGTERM and SIGHUP end the program at once, without
+// leaving the process, and a display that blocks the game cannot hold it (see
+// DisplayGuard). The page is painted where it changed, straight into the
+// window's texture.
 class WindowPlatform final : public Platform {
  public:
   // Opens the window; on failure returns nullptr and sets error to the reason.
@@ -46,16 +50,23 @@ class WindowPlatform final : public Platform {
   // Between the window and desktop fullscreen.
   void ToggleFullscreen();
   void ShowTexture();
+  // Ends the run when a stop signal came; true then.
+  bool StopSignalled();
+  // Shrinks a window made larger than the page is ever drawn.
+  void KeepWithinLargestSize(int width, int height);
 
   int milliseconds_per_second_;
 
+  // First made, last to end.
+  DisplayGuard guard_;
   bool sdl_started_ = false;
-  // Whether SIGHUP is passed on as SIGTERM while the window is open.
-  bool hang_up_handled_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // The page, 640 x 480, painted a cell at a time where it changed.
   SDL_Texture* texture_ = nullptr;
-  std::vector<std::uint32_t> pixels_;
+  // The cells as the texture shows them, when texture_holds_page_.
+  std::array<TextGrid::Cell, TextGrid::kColumns * TextGrid::kRows> shown_{};
+  bool texture_holds_page_ = false;
 };
 
 }  // namespace battle

@@ -13,7 +13,6 @@ battle=$1
 battle_sim=$2
 send_close=$3
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool xprop
 seed=${CLOSE_SEED:-$(date +%s)}
@@ -24,8 +23,7 @@ start_xvfb
 # Xvfb starts afresh whenever its last client leaves, and refuses clients
 # meanwhile; a client that stays connected keeps it up between the rounds.
 xprop -root -spy >/dev/null 2>&1 &
-spy_pid=$!
-trap 'kill "$spy_pid" 2>/dev/null; end_session' EXIT
+also_started=$!
 
 slowest=0
 round=0
@@ -53,8 +51,7 @@ while read -r moment; do
     fail "round $round ($what, close seed $seed): ended $took ms after the close, want under 1000 ms"
   # battle tells how to replay its game; battle-sim says nothing.
   if [ $((round % 2)) = 1 ]; then
-    grep -Eqx 'battle: this game was seed [0-9]+; replay it with: battle-sim --window --seed [0-9]+' "$work/game.err" &&
-      [ "$(wc -l <"$work/game.err")" = 1 ] ||
+    only_replay_line "$work/game.err" ||
       fail "round $round ($what): wrote to stderr: $(head -c 300 "$work/game.err")"
   else
     [ ! -s "$work/game.err" ] ||

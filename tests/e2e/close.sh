@@ -12,7 +12,6 @@ screen_grid=$2
 send_close=$3
 seed=26
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool import
 write_trace "$seed" 1 "$work/first"

@@ -12,7 +12,6 @@ screen_grid=$2
 seed=26
 prompt='Press any key to continue'
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool import
 "$battle_sim" --trace --seed "$seed" | tail -n 60 >"$work/end"

@@ -15,7 +15,6 @@ screen_grid=$2
 send_close=$3
 seed=9
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool import
 write_trace "$seed" 3000 "$work/trace"

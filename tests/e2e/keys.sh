@@ -12,7 +12,6 @@ battle_sim=$1
 screen_grid=$2
 seed=26
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool import
 write_trace "$seed" 300 "$work/trace"

@@ -1,13 +1,12 @@
 #!/bin/sh
-# The game writes no file: run under strace for a few seconds, then closed,
-# it opens no file for writing (O_WRONLY, O_RDWR, O_CREAT or O_TRUNC), and
-# creates, renames, links, truncates or removes nothing, in any of its
-# threads or children. Its working directory and home stay empty.
+# The game writes no file and runs no program: run under strace for a few
+# seconds, then closed, it opens no file for writing (O_WRONLY, O_RDWR,
+# O_CREAT or O_TRUNC), and creates, renames, links, truncates or removes
+# nothing, in any of its threads; it executes nothing but itself. Its working
+# directory and home stay empty.
 #
 # Two things below the game are allowed, and only these:
-# - /dev/null opened read-write: when no session bus is running, the D-Bus
-#   library that SDL uses forks a child to try dbus-launch, and that child
-#   points its standard streams at /dev/null, which is not a file;
+# - /dev/null opened for writing, which is not a file;
 # - the shader cache of the OpenGL driver in $XDG_CACHE_HOME/mesa_shader_cache,
 #   which Mesa keeps for every OpenGL program of the user. Here the cache is
 #   a fresh folder, so that a first run's writes are seen too.
@@ -25,7 +24,7 @@ mkdir "$work/run" "$work/home" "$work/cache"
 start_xvfb
 cd "$work/run" || fail "cannot enter $work/run"
 calls=open,openat,openat2,creat,truncate,ftruncate,rename,renameat,renameat2,link,linkat
-calls=$calls,symlink,symlinkat,unlink,unlinkat,rmdir,mkdir,mkdirat,mknod,mknodat
+calls=$calls,symlink,symlinkat,unlink,unlinkat,rmdir,mkdir,mkdirat,mknod,mknodat,execve,execveat
 HOME=$work/home XDG_CACHE_HOME=$work/cache \
   start_game strace -f -qq -y -o "$work/strace.log" -e trace="$calls" "$battle"
 find_game_window >/dev/null || exit 1
@@ -37,6 +36,9 @@ cd / || exit 1
 [ "$game_status" = 0 ] || fail "under strace the game ended with status '$game_status': $(cat "$work/game.err")"
 grep -q 'openat(' "$work/strace.log" ||
   fail "strace recorded nothing: $(head -c 300 "$work/game.err")"
+executed=$(grep -c ' execve\(at\)\?(' "$work/strace.log")
+[ "$executed" = 1 ] ||
+  fail "the game executed programs: $(grep ' execve' "$work/strace.log" | sed 1d | head -n 3)"
 
 # Every call that writes, with the path it names made absolute (strace -y
 # shows the folder of a descriptor in <...>), less the allowances.

@@ -13,7 +13,6 @@ screen_grid=$2
 seed=26
 last=92
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool import
 write_trace "$seed" "$last" "$work/trace"

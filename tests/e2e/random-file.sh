@@ -10,7 +10,6 @@ script=random-file
 battle_sim=$1
 screen_grid=$2
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool import
 # Twenty draws of one half: enough for four pauses, not for a fifth.

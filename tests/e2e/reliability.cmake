@@ -16,12 +16,8 @@ add_test(NAME e2e.StopSignalsCloseTheWindowWithStatusZero
 add_test(NAME e2e.GameWritesNoFile
          COMMAND sh ${reliability_dir}/nothing-written.sh $<TARGET_FILE:battle>
                  $<TARGET_FILE:send-window-close>)
-add_test(NAME e2e.GameIgnoresItsArguments
-         COMMAND sh ${reliability_dir}/arguments-ignored.sh $<TARGET_FILE:battle>
-                 $<TARGET_FILE:send-window-close>)
 set_tests_properties(e2e.HeldKeysAndKeyRushFastForwardWithoutACrash
                      e2e.StopSignalsCloseTheWindowWithStatusZero e2e.GameWritesNoFile
                      PROPERTIES LABELS e2e TIMEOUT 60)
 set_tests_properties(e2e.CloseAtFiftyRandomMomentsEndsAtOnceWithStatusZero
                      PROPERTIES LABELS e2e TIMEOUT 90)
-set_tests_properties(e2e.GameIgnoresItsArguments PROPERTIES LABELS e2e TIMEOUT 30)

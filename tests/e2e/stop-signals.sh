@@ -15,7 +15,6 @@ battle=$1
 battle_sim=$2
 screen_grid=$3
 . "$(dirname "$0")/xvfb-session.sh"
-. "$(dirname "$0")/screen-frames.sh"
 
 require_tools Xvfb xdotool xwininfo xprop import
 "$battle_sim" --trace --seed 26 | tail -n 60 >"$work/end"
@@ -23,8 +22,7 @@ grep -q '^Press any key to continue' "$work/end" || fail "the game of seed 26 do
 start_xvfb
 # Keeps Xvfb from starting afresh, and refusing clients, between the games.
 xprop -root -spy >/dev/null 2>&1 &
-spy_pid=$!
-trap 'kill "$spy_pid" 2>/dev/null; end_session' EXIT
+also_started=$!
 
 # Sends signal $1 to the game showing window $2 and checks how it ended; $3
 # says when.
@@ -37,8 +35,7 @@ stop_with() {
   [ "$took" -lt 1000 ] || fail "SIG$1 $3: ended $took ms after the signal, want under 1000 ms"
   # battle tells how to replay its game; battle-sim says nothing.
   if [ "$program" = battle ]; then
-    grep -Eqx 'battle: this game was seed [0-9]+; replay it with: battle-sim --window --seed [0-9]+' "$work/game.err" &&
-      [ "$(wc -l <"$work/game.err")" = 1 ] ||
+    only_replay_line "$work/game.err" ||
       fail "SIG$1 $3: wrote to stderr: $(head -c 300 "$work/game.err")"
   else
     [ ! -s "$work/game.err" ] || fail "SIG$1 $3: wrote to stderr: $(head -c 300 "$work/game.err")"

@@ -11,7 +11,6 @@ battle=$1
 battle_sim=$2
 screen_grid=$3
 . "$(dirname "$0")/../e2e/xvfb-session.sh"
-. "$(dirname "$0")/../e2e/screen-frames.sh"
 
 require_tools Xvfb xdotool import
 start_xvfb

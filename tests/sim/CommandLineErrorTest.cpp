@@ -92,9 +92,9 @@ TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
       // Random files, read before anything is shown.
       {{"--trace", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
       {{"--trace", "--random-file", dir}, dir + ": is a directory"},
-      {{"--window", "--random-file", files.Write("short", "1\nx\n")},
-       dir + "/short:2: not a whole number: \"x\""},
-      {{"--trace", "--random-file", files.Write("gap", "1\n\n2\n")}, dir + "/gap:2: empty line"},
+      {{"--window", "--random-file", files.Write("short", "x\n1\n")},
+       dir + "/short:1: not a whole number: \"x\""},
+      {{"--trace", "--random-file", files.Write("gap", "\n1\n2\n")}, dir + "/gap:1: empty line"},
       {{"--trace", "--random-file", files.Write("big", "16777216\n")},
        dir + "/big:1: out of range 0 to 16777215: \"16777216\""},
   };
@@ -179,7 +179,7 @@ TEST(CommandLineErrorTest, VersionNamesTheLicenceAndTheFont) {
 
 TEST(CommandLineErrorTest, HelpAndVersionToAFullDiskSayWhyAndFail) {
   for (const char* argument : {"--help", "-h", "--version", "-V"}) {
-    const SimRun run = RunBattleSim({argument}, {.standard_output = "/dev/full"});
+    const SimRun run = RunBattleSim({argument}, {.stdout_path = "/dev/full"});
     EXPECT_EQ(run.exit_status, 1) << argument;
     EXPECT_EQ(run.err, "battle-sim: cannot write to stdout: No space left on device\n") << argument;
   }

@@ -1,18 +1,27 @@
 // battle-sim against hostile input: every bad random file and every bad option
 // in each of the modes that take them. Each is refused with exactly one line
 // on stderr naming the problem, status 2 and nothing on stdout, without
-// opening a window or a terminal and without hanging.
+// opening a window or a terminal, without hanging and without holding more
+// memory than a short run does. A random file is read as the game asks for
+// its numbers: what is wrong with its first line or with the file itself is
+// refused before the game starts; a bad line further down when the game
+// reaches it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SimRun.h"
+#include "platform/HeadlessPlatform.h"
+#include "tools/RandomFile.h"
+#include "tools/WatchGame.h"
 
 namespace battle::sim::test {
 namespace {
@@ -24,16 +33,24 @@ void ExpectRefused(const std::vector<std::string>& arguments, const std::string&
   std::string shown;
   for (const std::string& argument : arguments) {
     shown += ' ';
-    shown.append(argument, 0, 60);
+    shown += ShownFileName(argument.substr(0, 60));
   }
   // Should a refusal be missed, no window may open on the tester's desktop.
-  const SimRun run = RunBattleSim(arguments, {.deadline = kDeadline, .without_display = true});
+  // Refusing bad input takes no more memory than a short run.
+  const SimRun run = RunBattleSim(arguments, {.deadline = kDeadline,
+                                              .without_display = true,
+                                              .address_space_mib = kStreamingAddressSpaceMib});
   EXPECT_FALSE(run.hung) << shown << ": still running after 10 s";
   EXPECT_EQ(run.exit_status, 2) << shown << "\n" << run.err;
   EXPECT_EQ(run.out, "") << shown;
   EXPECT_EQ(SplitLines(run.err).size(), 1u) << shown << "\n" << run.err;
   EXPECT_EQ(run.err.rfind("battle-sim: ", 0), 0u) << shown << "\n" << run.err;
   EXPECT_NE(run.err.find(names), std::string::npos) << shown << "\n" << run.err;
+  // Nothing that could break the line or drive the user's terminal.
+  for (std::size_t at = 0; at + 1 < run.err.size(); ++at) {
+    const auto code = static_cast<unsigned char>(run.err[at]);
+    ASSERT_TRUE(code >= 0x20 && code != 0x7f) << shown << ": control code " << int{code};
+  }
 }
 
 const std::vector<std::string> kFileModes = {"--trace", "--window", "--terminal"};
@@ -42,6 +59,11 @@ struct BadFile {
   std::string path;
   // A piece of the error line that names what is wrong.
   std::string names;
+  // Whether it is refused before the game starts, and so in every mode. A
+  // bad line further down is refused when the game reaches it: the trace
+  // reaches these before its first frame, while the window and the terminal
+  // would open first (see ABadLineFurtherDownIsRefusedOnceTheGameReachesIt).
+  bool before_start = true;
 };
 
 TEST(HostileInputTest, EveryBadRandomFileIsRefusedInEveryMode) {
@@ -59,22 +81,37 @@ TEST(HostileInputTest, EveryBadRandomFileIsRefusedInEveryMode) {
   // A named pipe that nobody ever writes to.
   ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
 
+  // Zeros up to 4 GiB with no newline in sight, taking no room on the disk:
+  // its first line is refused without reading it all.
+  const std::string sparse = files.Write("sparse", "");
+  ASSERT_EQ(truncate(sparse.c_str(), off_t{4} << 30), 0);
+
   const std::vector<BadFile> cases = {
       {files.Write("empty", ""), "empty: holds no numbers"},
       {files.Write("binary", binary), "binary:1: not a whole number"},
-      {files.Write("digits", "4\n" + std::string(1'000'000, '8') + "\n"), "digits:2: out of range"},
-      {files.Write("negative", "12\n-12\n"), "negative:2: not a whole number"},
-      {files.Write("above", "16777215\n16777216\n"), "above:2: out of range"},
+      {sparse, "sparse:1: not a whole number"},
+      {files.Write("digits1", std::string(1'000'000, '8') + "\n"), "digits1:1: out of range"},
+      {files.Write("digits", "4\n" + std::string(1'000'000, '8') + "\n"), "digits:2: out of range",
+       false},
+      {files.Write("negative1", "-12\n"), "negative1:1: not a whole number"},
+      {files.Write("negative", "12\n-12\n"), "negative:2: not a whole number", false},
+      {files.Write("above1", "16777216\n"), "above1:1: out of range"},
+      {files.Write("above", "16777215\n16777216\n"), "above:2: out of range", false},
       {files.Write("above64", "18446744073709551616\n"), "above64:1: out of range"},
       {dir, "is a directory"},
       {gone, "gone: No such file"},
       {dir + "/dangling", "dangling: No such file"},
       {dir + "/fifo", "fifo: holds no numbers"},
       {"/dev/zero", "not a file"},
+      // A name is shown quoted and escaped when it would not print as itself.
+      {files.Write("two\nlines", ""), R"(/two\nlines": holds no numbers)"},
+      {files.Write("\x1b[2J\x1b[31mred", "x\n"), R"(/\x1b[2J\x1b[31mred":1: not a whole)"},
   };
   for (const std::string& mode : kFileModes) {
     for (const BadFile& bad : cases) {
-      ExpectRefused({mode, "--random-file", bad.path}, bad.names);
+      if (bad.before_start || mode == "--trace") {
+        ExpectRefused({mode, "--random-file", bad.path}, bad.names);
+      }
     }
   }
 }
@@ -86,6 +123,57 @@ TEST(HostileInputTest, AnUnreadableRandomFileIsRefused) {
   ASSERT_EQ(chmod(locked.c_str(), 0), 0);
   for (const std::string& mode : kFileModes) {
     ExpectRefused({mode, "--random-file", locked}, "locked: Permission denied");
+  }
+}
+
+struct ChosenGame {
+  std::string numbers;
+  int status;
+  bool front_end_opened;
+  // A piece of the one line on stderr; empty when there is none.
+  std::string says;
+};
+
+// The first eight numbers of the golden trace's file play two frames; the
+// game's next draw finds whatever follows.
+TEST(HostileInputTest, ABadLineFurtherDownIsRefusedOnceTheGameReachesIt) {
+  const std::vector<std::string> numbers =
+      SplitLines(ReadFile(std::string(SIM_FIXTURES_DIR) + "/two_battles.random"));
+  ASSERT_GE(numbers.size(), 9u);
+  std::string eight;
+  for (std::size_t line = 0; line < 8; ++line) eight += numbers[line] + "\n";
+  const std::vector<ChosenGame> cases = {
+      {"x\n" + eight, 2, false, "game.random:1: not a whole number: \"x\"\n"},
+      {eight + "x\n", 2, true, "game.random:9: not a whole number: \"x\"; the run stopped there\n"},
+      {eight + "\n5\n", 2, true, "game.random:9: empty line; the run stopped there\n"},
+      {eight, 0, true, "more than its 8 random numbers; the run stopped there\n"},
+  };
+  for (const ChosenGame& game : cases) {
+    const ScratchDirectory files;
+    WatchOptions options;
+    options.random_file = files.Write("game.random", game.numbers);
+    options.pause_ms = 0;
+    bool opened = false;
+    std::int64_t pauses = 0;
+    // The window's and the terminal's way through the game, on a platform
+    // that needs neither.
+    const FrontEnd headless{"cannot open", [&](LiveOptions live, std::string& /*error*/) {
+                              opened = true;
+                              auto platform =
+                                  std::make_unique<HeadlessPlatform>(std::move(live.random));
+                              platform->SetFrameObserver([&pauses](auto /*kind*/) { ++pauses; });
+                              return platform;
+                            }};
+    testing::internal::CaptureStderr();
+    const int status = PlayChosenGame(options, headless);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, game.status) << game.says;
+    EXPECT_EQ(opened, game.front_end_opened) << game.says;
+    if (opened) {
+      EXPECT_EQ(pauses, 2) << game.says;
+    }
+    EXPECT_EQ(SplitLines(err).size(), 1u) << err;
+    EXPECT_NE(err.find(game.says), std::string::npos) << err;
   }
 }
 

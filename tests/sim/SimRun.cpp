@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +46,23 @@ std::vector<std::string> Environment(const RunOptions& options) {
   return variables;
 }
 
+// Sanitizers reserve terabytes of address space for their shadow memory: a
+// cap on it cannot run such a build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// What the child of a fork exits with when it cannot become the program.
+constexpr int kCannotStartStatus = 127;
+
 // Waits for the child to end and returns its wait status; past a non-zero
 // deadline it is killed and hung is set.
 int WaitFor(pid_t pid, std::chrono::milliseconds deadline, bool& hung) {
@@ -68,36 +85,74 @@ int WaitFor(pid_t pid, std::chrono::milliseconds deadline, bool& hung) {
   return status;
 }
 
+// A pipe's two ends, both closed on exec; throws when there is none to be had.
+void MakePipe(int (&ends)[2]) {
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+}
+
 }  // namespace
 
 SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions& options) {
+  std::signal(SIGPIPE, SIG_IGN);
   const ScratchDirectory scratch;
-  const std::string out_path = scratch.Path() + "/stdout";
+  const std::string out_path =
+      options.stdout_path.empty() ? scratch.Path() + "/stdout" : options.stdout_path;
   const std::string err_path = scratch.Path() + "/stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  const std::string& stdout_path =
-      options.standard_output.empty() ? out_path : options.standard_output;
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdout_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int stdin_pipe[2] = {-1, -1};
+  if (options.feed_stdin) MakePipe(stdin_pipe);
+  int stdout_pipe[2] = {-1, -1};
+  if (options.stdout_reader_gone) {
+    MakePipe(stdout_pipe);
+    close(stdout_pipe[0]);
+  }
   std::vector<std::string> words{BATTLE_SIM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::string> variables = Environment(options);
   const std::vector<char*> argv = PointersTo(words);
   const std::vector<char*> envp = PointersTo(variables);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, BATTLE_SIM_PATH, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " BATTLE_SIM_PATH);
+  const bool capped = options.address_space_mib > 0 && !kSanitized;
+  const rlimit cap{options.address_space_mib << 20, options.address_space_mib << 20};
+
+  // Other threads may be running: the child calls only what is safe after a
+  // fork until it execs.
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start " BATTLE_SIM_PATH);
+  if (pid == 0) {
+    const int in = stdin_pipe[0] >= 0 ? stdin_pipe[0] : open("/dev/null", O_RDONLY);
+    const int out = stdout_pipe[1] >= 0
+                        ? stdout_pipe[1]
+                        : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    struct sigaction pipe_action {};
+    pipe_action.sa_handler = options.sigpipe_ignored ? SIG_IGN : SIG_DFL;
+    if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
+        dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+        sigaction(SIGPIPE, &pipe_action, nullptr) != 0 ||
+        (capped && setrlimit(RLIMIT_AS, &cap) != 0)) {
+      _exit(kCannotStartStatus);
+    }
+    execve(BATTLE_SIM_PATH, argv.data(), envp.data());
+    _exit(kCannotStartStatus);
+  }
+  if (stdout_pipe[1] >= 0) close(stdout_pipe[1]);
+  std::thread feeder;
+  if (stdin_pipe[0] >= 0) {
+    close(stdin_pipe[0]);
+    feeder = std::thread([&options, fd = stdin_pipe[1]] {
+      options.feed_stdin(fd);
+      close(fd);
+    });
+  }
   SimRun run;
   const int status = WaitFor(pid, options.deadline, run.hung);
+  // The program has gone: the feeder's next write fails, and it returns.
+  if (feeder.joinable()) feeder.join();
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = ReadFile(out_path);
+  if (options.stdout_path.empty() && !options.stdout_reader_gone) run.out = ReadFile(out_path);
   run.err = ReadFile(err_path);
+  if (run.exit_status == kCannotStartStatus && run.err.empty()) {
+    throw std::runtime_error("cannot start " BATTLE_SIM_PATH);
+  }
   return run;
 }
 

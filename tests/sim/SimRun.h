@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,12 +27,31 @@ struct RunOptions {
   // NAME=value variables added to its environment, each replacing one of the
   // same name.
   std::vector<std::string> environment{};
-  // A file its stdout is written to instead (such as /dev/full); out stays empty.
-  std::string standard_output{};
+  // Feeds stdin through a pipe: called on a thread of its own with the pipe's
+  // writing end, closed when it returns. Its writes fail (EPIPE) once the
+  // program has gone. Without it, stdin is /dev/null.
+  std::function<void(int fd)> feed_stdin{};
+  // Where stdout goes ("/dev/full") instead of a file read back into out.
+  std::string stdout_path{};
+  // Stdout is a pipe whose reader has already gone.
+  bool stdout_reader_gone = false;
+  // The program starts with SIGPIPE ignored, as some shells and services
+  // leave it; otherwise with its default action.
+  bool sigpipe_ignored = false;
+  // Caps the program's address space at this many MiB (0: no cap): past it,
+  // an allocation fails and the program ends with std::bad_alloc. Sanitizer
+  // builds, whose shadow memory alone takes terabytes, run without it.
+  rlim_t address_space_mib = 0;
 };
 
+// The address space a run that reads its input as a stream stays within:
+// about 24 MiB for the program and the libraries it maps, and room to spare.
+inline constexpr rlim_t kStreamingAddressSpaceMib = 64;
+
 // Runs the battle-sim program built with the tests, with these arguments and
-// stdin from /dev/null.
+// stdin from /dev/null unless options say otherwise. The tests' own process
+// ignores SIGPIPE from then on, so that feeding a program that has gone
+// fails a write instead of ending the tests.
 SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
 // Runs the battle-sim program on a terminal of that many columns, as a person

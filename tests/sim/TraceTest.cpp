@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SimRun.h"
@@ -11,6 +18,9 @@ namespace {
 constexpr std::size_t kFrameLines = 61;
 constexpr std::size_t kRows = 30;
 constexpr std::size_t kColumns = 80;
+constexpr auto kDeadline = std::chrono::seconds(10);
+// A game that never ends: the party beats every boss and can no longer lose.
+const std::string kEndlessSeed = "9";
 
 const std::string kFixtures = SIM_FIXTURES_DIR;
 
@@ -139,6 +149,160 @@ TEST(TraceTest, RunningDryStopsAtOnceWithNothingMoreOnStdout) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out, FirstFrames(ReadFile(kFixtures + "/two_battles.golden"), 2));
   EXPECT_EQ(SplitLines(run.err).size(), 1u) << run.err;
+}
+
+// The numbers of the golden run, one per line.
+std::vector<std::string> GoldenNumbers() {
+  return SplitLines(ReadFile(kFixtures + "/two_battles.random"));
+}
+
+// Writes all of text to fd; false once the reader has gone.
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Lines of random numbers, the golden run's over and over, of at least size bytes.
+std::string ManyNumbers(std::size_t size) {
+  std::string lines;
+  for (const std::string& number : GoldenNumbers()) lines += number + "\n";
+  std::string text;
+  text.reserve(size + lines.size());
+  while (text.size() < size) text += lines;
+  return text;
+}
+
+// Appends up to blocks MiB of random numbers to the file at path, fewer once
+// stop is set, without holding more than one block.
+void AppendNumbers(const std::string& path, int blocks, const std::atomic<bool>& stop) {
+  const std::string block = ManyNumbers(std::size_t{1} << 20);
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  for (int written = 0; written < blocks && !stop; ++written) {
+    file.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+}
+
+TEST(TraceTest, ABadLineStopsTheRunWhereTheGameReachesItAfterTheFramesBeforeIt) {
+  // The first 8 numbers give frames 1 and 2; the game's next draw meets line 9.
+  const std::vector<std::string> numbers = GoldenNumbers();
+  std::string first_eight;
+  for (std::size_t line = 0; line < 8; ++line) first_eight += numbers[line] + "\n";
+  const ScratchDirectory scratch;
+  const std::string path = scratch.Write("bad.random", first_eight + "0.5\n" + numbers[9] + "\n");
+  const SimRun run = RunBattleSim({"--trace", "--random-file", path}, {.deadline = kDeadline});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.out, FirstFrames(ReadFile(kFixtures + "/two_battles.golden"), 2));
+  EXPECT_EQ(run.err, "battle-sim: " + path +
+                         ":9: not a whole number: \"0.5\"; the run stopped after 2 frames\n");
+}
+
+TEST(TraceTest, ThroughAPipeTheGoldenFramesComeOutTheSame) {
+  // A few bytes at a time, as a slow writer sends them.
+  const std::string numbers = ReadFile(kFixtures + "/two_battles.random");
+  const auto feed = [&numbers](int fd) {
+    for (std::size_t at = 0; at < numbers.size(); at += 5) {
+      if (!WriteAll(fd, std::string_view(numbers).substr(at, 5))) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  const SimRun run = RunBattleSim({"--trace", "--random-file", "/dev/stdin"},
+                                  {.deadline = kDeadline, .feed_stdin = feed});
+  EXPECT_FALSE(run.hung);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, ReadFile(kFixtures + "/two_battles.golden"));
+  EXPECT_NE(run.err.find("more than its 14 random numbers"), std::string::npos) << run.err;
+}
+
+// How a big or endless random file reaches battle-sim, which must read only
+// what the game asks for, stop when the game does, and hold no more memory
+// than a short run.
+struct StreamedInput {
+  const char* name;
+  // Sets up the input in scratch and returns the random file to name; a
+  // writer left running stops when stop is set.
+  std::function<std::string(const ScratchDirectory& scratch, RunOptions& options,
+                            std::thread& writer, const std::atomic<bool>& stop)>
+      make;
+};
+
+TEST(TraceTest, EndlessAndHugeRandomFilesAreReadOnlyAsFarAsTheGameGoes) {
+  constexpr int kPauses = 300;
+  const std::vector<StreamedInput> inputs = {
+      {"an endless pipe",
+       [](const ScratchDirectory& /*scratch*/, RunOptions& options, std::thread& /*writer*/,
+          const std::atomic<bool>& /*stop*/) {
+         options.feed_stdin = [](int fd) {
+           const std::string block = ManyNumbers(1 << 16);
+           while (WriteAll(fd, block)) {
+           }
+         };
+         return std::string("/dev/stdin");
+       }},
+      {"a 100 MB file",
+       [](const ScratchDirectory& scratch, RunOptions& /*options*/, std::thread& /*writer*/,
+          const std::atomic<bool>& /*stop*/) {
+         std::string path = scratch.Path() + "/big.random";
+         AppendNumbers(path, 100, std::atomic<bool>(false));
+         return path;
+       }},
+      {"a file that keeps growing",
+       [](const ScratchDirectory& scratch, RunOptions& /*options*/, std::thread& writer,
+          const std::atomic<bool>& stop) {
+         std::string path = scratch.Write("growing.random", ManyNumbers(1 << 16));
+         // Up to 256 MiB, as fast as it goes, until the run is over.
+         writer = std::thread([path, &stop] { AppendNumbers(path, 256, stop); });
+         return path;
+       }},
+  };
+  for (const StreamedInput& input : inputs) {
+    const ScratchDirectory scratch;
+    RunOptions options{.deadline = kDeadline, .address_space_mib = kStreamingAddressSpaceMib};
+    std::thread writer;
+    std::atomic<bool> stop = false;
+    const std::string path = input.make(scratch, options, writer, stop);
+    const SimRun run = RunBattleSim(
+        {"--trace", "--random-file", path, "--pauses", std::to_string(kPauses)}, options);
+    stop = true;
+    if (writer.joinable()) writer.join();
+    EXPECT_FALSE(run.hung) << input.name;
+    EXPECT_EQ(run.exit_status, 0) << input.name << ": " << run.err;
+    EXPECT_EQ(run.err, "") << input.name;
+    EXPECT_EQ(SplitFrames(run.out).size(), std::size_t{kPauses}) << input.name;
+  }
+}
+
+struct FailingOutput {
+  const char* name;
+  RunOptions options;
+  int status;
+  // The one line on stderr; empty when there is none.
+  std::string says;
+};
+
+TEST(TraceTest, TheTraceStopsAtTheFirstFailedWrite) {
+  const std::vector<FailingOutput> cases = {
+      {"a full disk",
+       {.deadline = kDeadline, .stdout_path = "/dev/full"},
+       1,
+       "battle-sim: cannot write the trace to stdout: No space left on device\n"},
+      {"a reader gone, SIGPIPE ignored",
+       {.deadline = kDeadline, .stdout_reader_gone = true, .sigpipe_ignored = true},
+       1,
+       "battle-sim: cannot write the trace to stdout: Broken pipe\n"},
+      // As the shell expects of a program whose reader has gone.
+      {"a reader gone", {.deadline = kDeadline, .stdout_reader_gone = true}, 128 + SIGPIPE, ""},
+  };
+  for (const FailingOutput& output : cases) {
+    const SimRun run = RunBattleSim({"--trace", "--seed", kEndlessSeed}, output.options);
+    EXPECT_FALSE(run.hung) << output.name;
+    EXPECT_EQ(run.exit_status, output.status) << output.name;
+    EXPECT_EQ(run.err, output.says) << output.name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tools/ChosenRandom.h"
+#include "tools/RandomFile.h"
 #include "tools/SimOptions.h"
 #include "tools/record/BattleLog.h"
 #include "tools/record/CastWriter.h"
@@ -42,18 +43,16 @@ bool IsFolder(const std::string& path) {
 int RunRecord(const RecordOptions& options) {
   if (options.out != "-" && (options.out.back() == '/' || IsFolder(options.out))) {
     std::fprintf(stderr, "battle-sim: %s: is a folder, not a file to record into\n",
-                 options.out.c_str());
+                 ShownFileName(options.out).c_str());
     return kBadUsageStatus;
   }
-  std::size_t numbers_in_file = 0;
-  std::unique_ptr<RandomSource> random =
-      OpenChosenRandom(options.random_file, options.seed, numbers_in_file);
-  if (!random) return kBadUsageStatus;
+  ChosenRandom random;
+  if (!random.Open(options.random_file, options.seed)) return kBadUsageStatus;
 
   std::string error;
   const std::unique_ptr<record::OutputFile> output = record::OutputFile::Open(options.out, error);
   if (!output) {
-    std::fprintf(stderr, "battle-sim: %s: %s\n", options.out.c_str(), error.c_str());
+    std::fprintf(stderr, "battle-sim: %s: %s\n", ShownFileName(options.out).c_str(), error.c_str());
     return 1;
   }
   const std::unique_ptr<record::FrameSink> sink = SinkFor(options, output->Stream());
@@ -69,14 +68,21 @@ int RunRecord(const RecordOptions& options) {
     };
   }
   const record::RecordResult result = record::RecordGame(
-      std::move(random), {options.from, options.to, options.pause_ms}, *sink, progress);
+      random.TakeSource(), {options.from, options.to, options.pause_ms}, *sink, progress);
   if (show_progress) std::fputs("\r\x1b[K", stderr);
+
+  // A bad line in the random file: the rest of that game is unknown, and no
+  // recording of part of it is kept.
+  if (result.ran_out_of_random_numbers && random.Refused()) {
+    return random.Finish(
+        true, "at frame " + std::to_string(result.frames_played) + "; nothing was recorded");
+  }
 
   if (result.frames_recorded == 0 && result.ran_out_of_random_numbers) {
     std::fprintf(stderr,
                  "battle-sim: %s: the game asked for more than its %zu random numbers before "
                  "frame %lld; nothing was recorded\n",
-                 options.random_file->c_str(), numbers_in_file,
+                 ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
                  static_cast<long long>(options.from));
     return kBadUsageStatus;
   }
@@ -87,14 +93,14 @@ int RunRecord(const RecordOptions& options) {
     return kBadUsageStatus;
   }
   if (!sink->Finish(result.end, error) || !output->Commit(error)) {
-    std::fprintf(stderr, "battle-sim: %s: %s\n", options.out.c_str(), error.c_str());
+    std::fprintf(stderr, "battle-sim: %s: %s\n", ShownFileName(options.out).c_str(), error.c_str());
     return 1;
   }
   if (result.ran_out_of_random_numbers) {
     std::fprintf(stderr,
                  "battle-sim: %s: the game asked for more than its %zu random numbers; the "
                  "recording stopped after frame %lld\n",
-                 options.random_file->c_str(), numbers_in_file,
+                 ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
                  static_cast<long long>(result.frames_played));
   }
   return 0;
