@@ -14,9 +14,9 @@ icon=$2
 
 # The PNG as the window property lists it: width, height, then one opaque
 # 0xAARRGGBB number a pixel.
-size=$(convert "$icon" -format '%w %h' info:) || fail "cannot read $icon"
+icon_size=$(convert "$icon" -format '%w %h' info:) || fail "cannot read $icon"
 convert "$icon" -depth 8 rgb:- | od -An -v -tu1 |
-  awk -v size="$size" '
+  awk -v size="$icon_size" '
     BEGIN { split(size, side, " "); printf "%d, %d", side[1], side[2] }
     { for (i = 1; i <= NF; i++) { rgb[n % 3] = $i; n++
         if (n % 3 == 0) printf ", %.0f", 4278190080 + rgb[0] * 65536 + rgb[1] * 256 + rgb[2] } }
@@ -36,4 +36,4 @@ echo >>"$work/shown"
 if ! cmp -s "$work/wanted" "$work/shown"; then
   fail "the window's icon is not $icon: it starts $(head -c 60 "$work/shown"), the file $(head -c 60 "$work/wanted")"
 fi
-echo "$script: ok (the window shows the $(echo "$size" | tr ' ' x) icon of $icon)"
+echo "$script: ok (the window shows the $(echo "$icon_size" | tr ' ' x) icon of $icon)"
