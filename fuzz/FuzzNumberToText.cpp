@@ -1,7 +1,9 @@
 // Feeds NumberToText every 32-bit pattern the fuzzer comes up with, four input
 // bytes per float, and compares each finite result with a second rendering
-// built from the C library's own decimal conversion. NaN and the infinities
-// only have to come back as some text.
+// built from the C library's own decimal conversion. Both ways of making the
+// digits are checked: the one this build uses and the C library's, which
+// builds without a floating-point std::to_chars. NaN and the infinities only
+// have to come back as some text, the same from both.
 
 #include <algorithm>
 #include <bit>
@@ -150,20 +152,33 @@ bool OracleKnowsTheExamples() {
   return true;
 }
 
-void CheckOne(std::uint32_t bits) {
+void CheckText(std::uint32_t bits, const std::string& text, const char* path) {
   const float value = std::bit_cast<float>(bits);
-  const std::string text = battle::NumberToText(value);
   if (!std::isfinite(value)) {
     if (text.empty()) {
-      std::fprintf(stderr, "no text for the pattern 0x%08x\n", bits);
+      std::fprintf(stderr, "no text for the pattern 0x%08x (%s)\n", bits, path);
       std::abort();
     }
     return;
   }
   const std::vector<std::string> texts = AcceptableTexts(value);
   if (std::find(texts.begin(), texts.end(), text) == texts.end()) {
-    std::fprintf(stderr, "NumberToText(%.9g, pattern 0x%08x) gave |%s|, expected |%s|\n",
-                 static_cast<double>(value), bits, text.c_str(), texts[0].c_str());
+    std::fprintf(stderr, "NumberToText(%.9g, pattern 0x%08x, %s) gave |%s|, expected |%s|\n",
+                 static_cast<double>(value), bits, path, text.c_str(), texts[0].c_str());
+    std::abort();
+  }
+}
+
+void CheckOne(std::uint32_t bits) {
+  const float value = std::bit_cast<float>(bits);
+  const std::string text = battle::NumberToText(value);
+  const std::string c_library(battle::FormatNumberWithCLibrary(value).View());
+  CheckText(bits, text, "this build's digits");
+  CheckText(bits, c_library, "the C library's digits");
+  if (text != c_library) {
+    std::fprintf(stderr,
+                 "pattern 0x%08x: |%s| from this build's digits, |%s| from the C library's\n", bits,
+                 text.c_str(), c_library.c_str());
     std::abort();
   }
 }

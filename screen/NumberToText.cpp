@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace battle {
@@ -21,9 +22,24 @@ void AppendExponent(NumberText& text, int exponent) {
   text.AppendDigits(magnitude);
 }
 
-}  // namespace
+// The magnitude with seven significant digits, correctly rounded, in the form
+// d.dddddde±x, written into buffer.
+std::string_view Scientific(double magnitude, std::array<char, 32>& buffer, bool use_c_library) {
+#if BATTLE_HAS_FLOAT_TO_CHARS
+  if (!use_c_library) {
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                            std::chars_format::scientific, kSignificantDigits - 1);
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+  }
+#else
+  (void)use_c_library;
+#endif
+  const int length =
+      std::snprintf(buffer.data(), buffer.size(), "%.*e", kSignificantDigits - 1, magnitude);
+  return {buffer.data(), static_cast<std::size_t>(length)};
+}
 
-NumberText FormatNumber(float value) {
+NumberText Format(float value, bool use_c_library) {
   NumberText text;
   text.Append(value < 0 ? '-' : ' ');
   const float magnitude = std::fabs(value);
@@ -41,12 +57,9 @@ NumberText FormatNumber(float value) {
     return text;
   }
 
-  // Seven significant digits, correctly rounded: d.dddddde±x.
   std::array<char, 32> buffer{};
-  const auto [end, error] =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(magnitude),
-                    std::chars_format::scientific, kSignificantDigits - 1);
-  const std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  const std::string_view scientific =
+      Scientific(static_cast<double>(magnitude), buffer, use_c_library);
   const std::size_t e_at = scientific.find('e');
   std::array<char, kSignificantDigits> digit_chars{};
   std::size_t count = 0;
@@ -86,5 +99,10 @@ NumberText FormatNumber(float value) {
   AppendExponent(text, exponent);
   return text;
 }
+
+}  // namespace
+
+NumberText FormatNumber(float value) { return Format(value, false); }
+NumberText FormatNumberWithCLibrary(float value) { return Format(value, true); }
 
 }  // namespace battle

@@ -6,6 +6,15 @@
 #include <string>
 #include <string_view>
 
+// Whether the standard library turns a double into text with a given precision
+// (libstdc++ does; the libc++ of some toolchains, such as emscripten's, does
+// not).
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define BATTLE_HAS_FLOAT_TO_CHARS 1
+#else
+#define BATTLE_HAS_FLOAT_TO_CHARS 0
+#endif
+
 namespace battle {
 
 // The text of one number, held in place: formatting the numbers of a screen
@@ -40,7 +49,14 @@ class NumberText {
 // negative), 7 significant digits with trailing zeros dropped, plain decimal
 // for moderate exponents and E notation otherwise. 132 gives " 132", 0.5 gives
 // " .5", 12345678 gives " 1.234568E+07".
+//
+// The seven digits come from std::to_chars where the standard library has it
+// for floating point, and from the C library's printf elsewhere; both round
+// correctly, so the text is the same on every build.
 NumberText FormatNumber(float value);
+// The same rule, always through the C library's printf: the path that builds
+// without std::to_chars, kept callable so that every build can check it.
+NumberText FormatNumberWithCLibrary(float value);
 inline std::string NumberToText(float value) { return std::string(FormatNumber(value).View()); }
 
 }  // namespace battle

@@ -3,6 +3,8 @@
 #   scripts/install-deps.sh run    what building and playing the game needs
 #   scripts/install-deps.sh test   that, plus every tool the tests use
 #   scripts/install-deps.sh package   what building the Debian package needs
+#   scripts/install-deps.sh web    what building the web page and testing it
+#                                  in real browsers needs
 # As root it runs apt-get itself; otherwise it prints the exact command and
 # stops, so nothing is half set up.
 set -euo pipefail
@@ -16,13 +18,19 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagem
 # with asciinema, ffmpeg and asciinema-player in Chromium (npm).
 RUN_PACKAGES+=(libgif-dev)
 TEST_PACKAGES+=(asciinema ffmpeg chromium nodejs npm)
+# emscripten builds the page; node and npm drive the browsers. A node that did
+# not come from Debian's nodejs package serves as well.
+WEB_PACKAGES=(cmake make emscripten chromium firefox-esr python3 clang-tidy)
+command -v node >/dev/null || WEB_PACKAGES+=(nodejs)
+command -v npm >/dev/null || WEB_PACKAGES+=(npm)
 
 case "${1:-run}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
   test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
   package) wanted=("${RUN_PACKAGES[@]}" dpkg-dev) ;;
+  web) wanted=("${WEB_PACKAGES[@]}") ;;
   *)
-    echo "usage: $0 [run|test|package]" >&2
+    echo "usage: $0 [run|test|package|web]" >&2
     exit 2
     ;;
 esac

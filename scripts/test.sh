@@ -10,6 +10,7 @@
 #   6. fuzzing, 60 s per target
 #   7. static analysis and formatting
 #   8. the Debian package: build, install, run, remove
+#   9. the web page in headless chromium and firefox-esr
 #
 #   scripts/test.sh            every stage
 #   scripts/test.sh --quick    stage 1 only
@@ -65,5 +66,9 @@ scripts/lint.sh
 
 stage "package"
 sh tests/package/package-test.sh
+
+stage "web page in real browsers"
+scripts/install-deps.sh web
+scripts/web-test.sh
 
 stage "all checks passed"

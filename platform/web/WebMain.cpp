@@ -1,0 +1,55 @@
+// The game's web page: reads the page's parameters, tells the page which seed
+// it plays, then plays that game on the canvas until its closing key.
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/BattleCycle.h"
+#include "game/GameState.h"
+#include "game/StartUp.h"
+#include "platform/RandomSource.h"
+#include "platform/web/SpokenView.h"
+#include "platform/web/WebOptions.h"
+#include "platform/web/WebPlatform.h"
+#include "screen/BattleScreen.h"
+
+namespace {
+
+// The seed in decimal (a JavaScript number cannot hold every 64-bit seed),
+// whether it came from the clock, and the problem with the address, if any.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_show_seed, (const char* seed, int from_clock, const char* problem),
+      { Module.battleShowSeed(UTF8ToString(seed), from_clock != 0, UTF8ToString(problem)); });
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_game_over, (), { Module.battleGameOver(); });
+
+}  // namespace
+
+// The page passes each parameter of its address as two arguments, its name
+// and its value, both decoded. The page is built without exception catching:
+// whatever throws aborts the module, and the page says so beneath the canvas
+// (Module.onAbort in web/pre.js).
+// NOLINTNEXTLINE(bugprone-exception-escape)
+int main(int argc, char** argv) {
+  std::vector<std::pair<std::string, std::string>> parameters;
+  for (int i = 1; i + 1 < argc; i += 2) parameters.emplace_back(argv[i], argv[i + 1]);
+  const battle::WebOptionsParse parse = battle::ParseWebOptions(parameters);
+  const bool from_clock = !parse.options.seed.has_value();
+  const std::uint64_t seed = from_clock ? battle::ClockSeed() : *parse.options.seed;
+  battle_show_seed(std::to_string(seed).c_str(), from_clock ? 1 : 0, parse.problem.c_str());
+
+  battle::WebPlatform platform(std::make_unique<battle::SeededRandom>(seed),
+                               parse.options.pause_ms);
+  battle::GameState game;
+  battle::BattleScreen screen(platform);
+  battle::SpokenView spoken(screen, platform.Grid());
+  platform.TellWithEachFrame([&spoken] { return spoken.TakeLinesShown(); });
+  battle::StartUp(game, platform);
+  battle::RunBattleCycle(game, platform, spoken);
+  battle_game_over();
+  return 0;
+}

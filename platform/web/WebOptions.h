@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace battle {
+
+// What the page's address asks for: ?seed=S plays the game that
+// battle-sim --trace --seed S prints, and pause-ms=M makes one second of pause
+// last M milliseconds, as battle-sim's --pause-ms does.
+struct WebOptions {
+  std::optional<std::uint64_t> seed;
+  int pause_ms = 1000;
+};
+
+// The longest pause battle-sim accepts: one hour a second.
+inline constexpr int kLongestWebPauseMs = 3'600'000;
+
+struct WebOptionsParse {
+  WebOptions options;
+  // One plain sentence when a parameter is unknown, repeated or not a whole
+  // number in its range; the options are then the defaults, so that the page
+  // still plays a game from the clock.
+  std::string problem;
+};
+
+// Reads the page's parameters, each already decoded from the address as a
+// name and a value.
+WebOptionsParse ParseWebOptions(const std::vector<std::pair<std::string, std::string>>& parameters);
+
+// A whole number in plain decimal digits from lowest to highest, as battle-sim
+// reads its options: no sign, blank, exponent or hex.
+std::optional<std::uint64_t> ReadWholeNumber(std::string_view text, std::uint64_t lowest,
+                                             std::uint64_t highest);
+
+}  // namespace battle

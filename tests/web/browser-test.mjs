@@ -1,0 +1,367 @@
+// Plays the game's web page in a real headless browser (Debian's chromium or
+// firefox-esr, driven by puppeteer-core) and checks it against battle-sim:
+//   node browser-test.mjs --browser chromium|firefox --url URL-of-the-page/
+//        --battle-sim PATH --screen-grid PATH --announcements PATH --work DIR
+//        [--axe PATH-to-axe.min.js]
+// The page must be served from a sub-path (the URL's path is not "/"). Prints
+// one "ok"/"not ok" line per check and closes with "N passed, N failed".
+
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) {
+  args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+}
+for (const name of ['browser', 'url', 'battle-sim', 'screen-grid', 'announcements', 'work']) {
+  if (!args[name]) {
+    console.error(`browser-test: --${name} is missing`);
+    process.exit(2);
+  }
+}
+const kWidth = 640;
+const kHeight = 480;
+const kSeed = '7';
+const kFramesChecked = 60;
+const kLongPause = 3600000;
+const work = args.work;
+fs.mkdirSync(work, { recursive: true });
+
+let passed = 0;
+let failed = 0;
+function report(ok, name, detail) {
+  if (ok) {
+    passed += 1;
+    console.log(`ok - ${args.browser}: ${name}`);
+  } else {
+    failed += 1;
+    console.log(`not ok - ${args.browser}: ${name}: ${detail}`);
+  }
+}
+async function check(name, body) {
+  try {
+    const detail = await body();
+    report(detail === undefined || detail === true, name, detail);
+  } catch (error) {
+    report(false, name, error && error.stack ? error.stack.split('\n').slice(0, 3).join(' ') : error);
+  }
+}
+
+// The frames battle-sim prints for a seed: each as its 60 row lines.
+function traceFrames(seed, pauses) {
+  const command = ['--trace', '--seed', seed];
+  if (pauses) command.push('--pauses', String(pauses));
+  const text = execFileSync(args['battle-sim'], command, { maxBuffer: 1 << 28 }).toString();
+  const lines = text.split('\n');
+  const frames = [];
+  for (let i = 0; i + 60 < lines.length; i += 61) {
+    if (!lines[i].startsWith('frame ')) throw new Error(`trace line ${i + 1}: ${lines[i]}`);
+    frames.push({ header: lines[i], rows: lines.slice(i + 1, i + 61) });
+  }
+  return frames;
+}
+
+function launchOptions() {
+  // A fresh profile, inside the work folder the caller removes.
+  const profile = fs.mkdtempSync(path.join(work, 'profile-'));
+  if (args.browser === 'firefox') {
+    return {
+      browser: 'firefox',
+      executablePath: args['firefox-path'] || '/usr/bin/firefox-esr',
+      headless: true,
+      userDataDir: profile,
+      profile,
+    };
+  }
+  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  return {
+    browser: 'chrome',
+    executablePath: args['chromium-path'] || '/usr/bin/chromium',
+    headless: false, // --headless is among the flags
+    args: flags,
+    userDataDir: profile,
+    profile,
+  };
+}
+
+// Watches the page from its first script on: when each frame was drawn and
+// which lines the live region got at which frame. The records come in the
+// order of the changes, so each line is counted at the frame drawn before it.
+function instrument() {
+  window.__frameTimes = {};
+  window.__announced = [];
+  window.__keyTimes = [];
+  document.addEventListener('keydown', () => window.__keyTimes.push(performance.now()), true);
+  let frame = 0;
+  new MutationObserver((records) => {
+    for (const record of records) {
+      if (record.type === 'attributes') {
+        if (record.target.id === 'screen') {
+          frame += 1;
+          window.__frameTimes[String(frame)] = performance.now();
+        }
+      } else if (record.target.id === 'actions') {
+        for (const node of record.addedNodes) window.__announced.push(`frame ${frame}: ${node.textContent}`);
+      }
+    }
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-frame'] });
+}
+
+async function openPage(browser, query) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.evaluateOnNewDocument(instrument);
+  await page.goto(new URL(query, args.url).href, { waitUntil: 'load' });
+  return page;
+}
+
+async function frameNumber(page) {
+  return page.evaluate(() => Number(document.getElementById('screen').dataset.frame || 0));
+}
+
+async function waitForFrame(page, number, timeout = 20000) {
+  await page.waitForFunction(
+    (n) => Number(document.getElementById('screen').dataset.frame || 0) >= n,
+    { timeout, polling: 10 }, number);
+  const now = await frameNumber(page);
+  if (now !== number) throw new Error(`waited for frame ${number}, the page is at ${now}`);
+}
+
+// The canvas's pixels as a binary PPM.
+async function canvasPpm(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 4) {
+      text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    }
+    return btoa(text);
+  });
+  const rgb = Buffer.from(base64, 'base64');
+  return Buffer.concat([Buffer.from(`P6\n${kWidth} ${kHeight}\n255\n`), rgb]);
+}
+
+// Decodes the canvas with screen-grid and compares it with a trace frame;
+// returns nothing when they are the same, else screen-grid's report.
+async function compareWithFrame(page, frame, name) {
+  const shot = path.join(work, `${name}.ppm`);
+  const expected = path.join(work, `${name}.frame`);
+  fs.writeFileSync(shot, await canvasPpm(page));
+  fs.writeFileSync(expected, [frame.header, ...frame.rows].join('\n') + '\n');
+  const result = spawnSync(args['screen-grid'], [shot, expected]);
+  if (result.status === 0) return undefined;
+  return `${name} (${frame.header}): ${result.stdout}${result.stderr}`.replace(/\n/g, ' | ');
+}
+
+async function pressKey(page) {
+  await page.keyboard.press('KeyX');
+}
+
+const options = launchOptions();
+const browser = await puppeteer.launch(options);
+try {
+  const frames = traceFrames(kSeed, kFramesChecked);
+  let announced = [];
+
+  await check(`pauses 1 to ${kFramesChecked} of seed ${kSeed} decode to the trace's frames, each after a key`, async () => {
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
+    const problems = [];
+    for (let k = 1; k <= kFramesChecked; k += 1) {
+      await waitForFrame(page, k);
+      const problem = await compareWithFrame(page, frames[k - 1], `frame-${k}`);
+      if (problem) problems.push(problem);
+      if (k < kFramesChecked) await pressKey(page);
+    }
+    announced = await page.evaluate(() => window.__announced);
+    await page.close();
+    return problems.length === 0 ? undefined : problems.slice(0, 3).join(' ;; ');
+  });
+
+  await check('the live region announced the new action lines of those frames, once each', async () => {
+    const expected = execFileSync(args.announcements, [kSeed, String(kFramesChecked)])
+      .toString().trim().split('\n');
+    if (JSON.stringify(announced) === JSON.stringify(expected)) return undefined;
+    const at = expected.findIndex((line, i) => announced[i] !== line);
+    return `first difference at ${at}: page |${announced[at]}| expected |${expected[at]}|`
+      + ` (${announced.length} lines, expected ${expected.length})`;
+  });
+
+  await check('a key cuts a 4000 ms pause and the next frame appears within 100 ms', async () => {
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=4000`);
+    const delays = [];
+    for (let k = 1; k <= 4; k += 1) {
+      await waitForFrame(page, k);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      await pressKey(page);
+      await waitForFrame(page, k + 1, 3000);
+      delays.push(await page.evaluate((next) => {
+        const keys = window.__keyTimes;
+        return window.__frameTimes[String(next)] - keys[keys.length - 1];
+      }, k + 1));
+    }
+    await page.close();
+    const slowest = Math.max(...delays);
+    if (slowest < 100) return undefined;
+    return `key to next frame took ${delays.map((d) => d.toFixed(1)).join(', ')} ms`;
+  });
+
+  await check('holding a key fast-forwards; a modifier alone does not cut the pause', async () => {
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
+    await waitForFrame(page, 1);
+    await page.keyboard.down('Shift');
+    await page.keyboard.up('Shift');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    if ((await frameNumber(page)) !== 1) return 'Shift alone cut the pause';
+    // Auto-repeat: the key held down sends keydown after keydown.
+    for (let i = 0; i < 10; i += 1) {
+      await page.keyboard.down('KeyX');
+      await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+    await page.keyboard.up('KeyX');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const reached = await frameNumber(page);
+    await page.close();
+    return reached === 11 ? undefined : `ten key repeats led to frame ${reached}, not 11`;
+  });
+
+  await check('a tap on the canvas counts as one key', async () => {
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
+    await waitForFrame(page, 1);
+    await page.touchscreen.tap(400, 300);
+    await waitForFrame(page, 2, 3000);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const reached = await frameNumber(page);
+    await page.close();
+    return reached === 2 ? undefined : `one tap led to frame ${reached}`;
+  });
+
+  await check('the end prompt shows the last frame, its key stops the game, which keeps that frame', async () => {
+    const all = traceFrames(kSeed);
+    const last = all[all.length - 1];
+    if (!last.header.endsWith(' end')) return `the trace ends with ${last.header}`;
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=0`);
+    await page.waitForFunction(() => document.getElementById('screen').dataset.state === 'prompt',
+      { timeout: 120000, polling: 50 });
+    const shown = await frameNumber(page);
+    if (shown !== all.length) return `the prompt came at frame ${shown}, the trace has ${all.length}`;
+    const problem = await compareWithFrame(page, last, 'end');
+    if (problem) return problem;
+    const lastLines = await page.evaluate(() => window.__announced.slice(-1));
+    if (lastLines[0] !== `frame ${shown}: Press any key to continue`) return `last announcement ${lastLines}`;
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    if ((await page.evaluate(() => document.getElementById('screen').dataset.state)) !== 'prompt') {
+      return 'the prompt did not wait for its key';
+    }
+    await pressKey(page);
+    await page.waitForFunction(() => document.getElementById('screen').dataset.state === 'over',
+      { timeout: 3000, polling: 20 });
+    const status = await page.$eval('#status', (node) => node.textContent);
+    if (status !== 'The game is over.') return `status line: ${status}`;
+    await pressKey(page);
+    await page.touchscreen?.tap?.(400, 300).catch(() => {});
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const after = await frameNumber(page);
+    const stillThere = await compareWithFrame(page, last, 'stopped');
+    await page.close();
+    if (after !== shown) return `keys after the end drew frame ${after}`;
+    return stillThere;
+  });
+
+  await check('with no seed: a game from the clock, its seed and a replay link beneath the page that plays it again', async () => {
+    const page = await openPage(browser, `?pause-ms=${kLongPause}`);
+    await waitForFrame(page, 1);
+    const seedText = await page.$eval('#seed', (node) => node.textContent);
+    const href = await page.$eval('#seed a', (node) => node.href);
+    const match = /^Seed (\d+), from the clock: replay this game$/.exec(seedText);
+    if (!match) return `seed line: ${seedText}`;
+    const expectedHref = new URL(`?seed=${match[1]}&pause-ms=${kLongPause}`, args.url).href;
+    if (href !== expectedHref) return `replay link ${href}, expected ${expectedHref}`;
+    // The seed line lies beneath the canvas, not on it.
+    const canvasBottom = await page.$eval('#screen', (node) => node.getBoundingClientRect().bottom);
+    const seedTop = await page.$eval('#seed', (node) => node.getBoundingClientRect().top);
+    if (seedTop < canvasBottom) return 'the seed line overlaps the page';
+    const clockFrame = await canvasPpm(page);
+    await page.close();
+    const replay = await browser.newPage();
+    await replay.setViewport({ width: 800, height: 600 });
+    await replay.goto(href, { waitUntil: 'load' });
+    await waitForFrame(replay, 1);
+    const replayFrame = await canvasPpm(replay);
+    const replaySeed = await replay.$eval('#seed', (node) => node.textContent);
+    // The seed's own trace agrees as well.
+    const traced = await compareWithFrame(replay, traceFrames(match[1], 1)[0], 'replay-1');
+    await replay.close();
+    if (!replaySeed.startsWith(`Seed ${match[1]}: `)) return `replayed page says ${replaySeed}`;
+    if (!clockFrame.equals(replayFrame)) return 'the replay starts with another frame';
+    return traced;
+  });
+
+  await check('bad parameters: a plain message beneath the page and a game from the clock', async () => {
+    const problems = [];
+    for (const query of ['?seed=abc', '?seed=-1', '?pause-ms=99999999', '?speed=3', '?seed=1&seed=2']) {
+      const page = await openPage(browser, query);
+      await waitForFrame(page, 1);
+      const message = await page.$eval('#problem', (node) => (node.hidden ? '' : node.textContent));
+      const seedText = await page.$eval('#seed', (node) => node.textContent);
+      if (!message.endsWith('This is a game from the clock instead.')) problems.push(`${query}: message |${message}|`);
+      if (!seedText.includes('from the clock')) problems.push(`${query}: seed line |${seedText}|`);
+      await page.close();
+    }
+    return problems.length ? problems.join('; ') : undefined;
+  });
+
+  await check('title "Untitled"; scaled by the largest whole factor, or down to fit keeping 4:3', async () => {
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
+    await waitForFrame(page, 1);
+    const title = await page.title();
+    const sizes = [];
+    for (const [width, height] of [[1400, 1000], [2000, 1500], [800, 600], [360, 640]]) {
+      await page.setViewport({ width, height });
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      sizes.push(await page.$eval('#screen', (node) => {
+        const box = node.getBoundingClientRect();
+        return { width: box.width, height: box.height, room: document.documentElement.clientWidth };
+      }));
+    }
+    const rendering = await page.$eval('#screen', (node) => getComputedStyle(node).imageRendering);
+    await page.close();
+    if (title !== 'Untitled') return `title ${title}`;
+    const shown = sizes.map((size) => `${size.width}x${size.height}`).join();
+    const whole = sizes.slice(0, 3).map((size) => `${size.width}x${size.height}`).join();
+    if (whole !== '1280x960,1920x1440,640x480') return `sizes ${shown}`;
+    // A phone: the whole width the scroll bar leaves, at 4:3.
+    const narrow = sizes[3];
+    if (Math.abs(narrow.width - narrow.room) > 1 || Math.abs(narrow.height * 4 - narrow.width * 3) > 4) {
+      return `narrow viewport: ${shown}, room ${narrow.room}`;
+    }
+    if (rendering !== 'pixelated' && rendering !== 'crisp-edges') return `image-rendering ${rendering}`;
+    return undefined;
+  });
+
+  if (args.axe) {
+    await check('axe-core finds no violation, with and without a message beneath the page', async () => {
+      const found = [];
+      for (const query of [`?seed=${kSeed}&pause-ms=${kLongPause}`, '?seed=bad&pause-ms=5000']) {
+        const page = await openPage(browser, query);
+        await waitForFrame(page, 1);
+        await page.addScriptTag({ path: args.axe });
+        const violations = await page.evaluate(async () => (await window.axe.run()).violations
+          .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+        found.push(...violations.map((v) => `${query}: ${v}`));
+        await page.close();
+      }
+      return found.length ? found.join('; ') : undefined;
+    });
+  }
+} finally {
+  await browser.close();
+  fs.rmSync(options.profile, { recursive: true, force: true });
+}
+
+console.log(`${args.browser}: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
