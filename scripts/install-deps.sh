@@ -17,12 +17,19 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagem
 # battle-sim --record writes GIFs with giflib; its tests play the recordings
 # with asciinema, ffmpeg and asciinema-player in Chromium (npm).
 RUN_PACKAGES+=(libgif-dev)
-TEST_PACKAGES+=(asciinema ffmpeg chromium nodejs npm)
-# emscripten builds the page; node and npm drive the browsers. A node that did
-# not come from Debian's nodejs package serves as well.
+TEST_PACKAGES+=(asciinema ffmpeg chromium)
+# emscripten builds the page; node and npm drive the browsers.
 WEB_PACKAGES=(cmake make emscripten chromium firefox-esr python3 clang-tidy)
-command -v node >/dev/null || WEB_PACKAGES+=(nodejs)
-command -v npm >/dev/null || WEB_PACKAGES+=(npm)
+# A node that did not come from Debian's nodejs package (one that brings its
+# own npm, which Debian's npm package conflicts with) serves as well.
+if ! command -v node >/dev/null; then
+  TEST_PACKAGES+=(nodejs)
+  WEB_PACKAGES+=(nodejs)
+fi
+if ! command -v npm >/dev/null; then
+  TEST_PACKAGES+=(npm)
+  WEB_PACKAGES+=(npm)
+fi
 
 case "${1:-run}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
