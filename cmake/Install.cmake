@@ -1,42 +1,99 @@
-# What `cmake --install` puts on the system, laid out by GNUInstallDirs: the
-# two programs, the desktop entry and its icon, a manual page for each program
-# in section 6 (games), and the licence as the package's copyright file.
+# What `cmake --install` puts on the system, laid out by GNUInstallDirs and
+# Debian's policy for games: the two programs in games/ under the prefix, the
+# desktop entry, the icon in every size, the AppStream metainfo, a manual page
+# for each program in section 6 (games), and under doc/battle the copyright
+# (machine-readable) and the changelog made from NEWS.md.
 include(GNUInstallDirs)
+set(BATTLE_INSTALL_GAMESDIR games
+    CACHE STRING "Where the programs are installed, under the prefix (Debian: /usr/games)")
+set(BATTLE_APPSTREAM_ID example.c_seed_0d3a3699.battle)
+set(BATTLE_HOMEPAGE https://c-seed-0d3a3699.example/battle)
+set(BATTLE_MAINTAINER "Battle maintainers <maintainers@users.noreply.c-seed-0d3a3699.example>")
 
-install(TARGETS battle-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(BATTLE_PROGRAMS battle-sim)
 if(TARGET battle)
-  install(TARGETS battle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND BATTLE_PROGRAMS battle)
 endif()
+install(TARGETS ${BATTLE_PROGRAMS} RUNTIME DESTINATION ${BATTLE_INSTALL_GAMESDIR})
+# A stripped install (cpack, `cmake --install --strip`) also drops the
+# compiler's notes, as Debian's own packages do.
+foreach(program IN LISTS BATTLE_PROGRAMS)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BATTLE_INSTALL_GAMESDIR}/${program}\"
+                      RESULT_VARIABLE stripped)
+      if(NOT stripped EQUAL 0)
+        message(FATAL_ERROR \"cannot strip ${program}\")
+      endif()
+    endif()")
+endforeach()
 
-# The icon is drawn at build time from the game's own font and palette.
+set(BATTLE_DATA ${PROJECT_BINARY_DIR}/data)
+
+# The icons are drawn at build time from the game's own font and palette, in
+# every size of platform/Icon.h.
 find_package(PNG REQUIRED)
 add_executable(render-icon data/RenderIcon.cpp)
 target_link_libraries(render-icon PRIVATE battlecore PNG::PNG)
-set(BATTLE_ICON ${PROJECT_BINARY_DIR}/data/battle.png)
+set(BATTLE_ICONS_STAMP ${BATTLE_DATA}/icons.stamp)
 add_custom_command(
-  OUTPUT ${BATTLE_ICON}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/data
-  COMMAND render-icon ${BATTLE_ICON}
+  OUTPUT ${BATTLE_ICONS_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${BATTLE_DATA}/icons
+  COMMAND render-icon ${BATTLE_DATA}/icons
+  COMMAND ${CMAKE_COMMAND} -E touch ${BATTLE_ICONS_STAMP}
   DEPENDS render-icon
-  COMMENT "Drawing the 64x64 icon"
+  COMMENT "Drawing the icons"
   VERBATIM)
 
-# Manual pages are installed compressed, without a time stamp in the archive.
-set(BATTLE_MAN_PAGES)
-foreach(page battle.6 battle-sim.6)
-  set(compressed ${PROJECT_BINARY_DIR}/data/${page}.gz)
+# Manual pages and the changelog are installed compressed, without a time stamp
+# in the archive.
+set(BATTLE_COMPRESSED)
+function(battle_compress source compressed)
   add_custom_command(
     OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/data
-    COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/data/${page} ${compressed}
-    DEPENDS ${PROJECT_SOURCE_DIR}/data/${page}
-    COMMENT "Compressing the manual page ${page}"
+    COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\"" ${source} ${compressed}
+    DEPENDS ${source}
+    COMMENT "Compressing ${source}"
     VERBATIM)
-  list(APPEND BATTLE_MAN_PAGES ${compressed})
+  set(BATTLE_COMPRESSED ${BATTLE_COMPRESSED} ${compressed} PARENT_SCOPE)
+endfunction()
+file(MAKE_DIRECTORY ${BATTLE_DATA})
+foreach(page battle.6 battle-sim.6)
+  battle_compress(${PROJECT_SOURCE_DIR}/data/${page} ${BATTLE_DATA}/${page}.gz)
 endforeach()
-add_custom_target(battle-data ALL DEPENDS ${BATTLE_ICON} ${BATTLE_MAN_PAGES})
 
-install(FILES data/battle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${BATTLE_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
-install(FILES ${BATTLE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# The changelog and the metainfo's releases, from NEWS.md.
+set(BATTLE_METAINFO ${BATTLE_DATA}/${BATTLE_APPSTREAM_ID}.metainfo.xml)
+add_custom_command(
+  OUTPUT ${BATTLE_DATA}/changelog ${BATTLE_METAINFO}
+  COMMAND
+    ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md -DOUTPUT_DIR=${BATTLE_DATA}
+    -DPACKAGE=${PROJECT_NAME} -DMAINTAINER=${BATTLE_MAINTAINER}
+    -DMETAINFO_IN=${PROJECT_SOURCE_DIR}/data/battle.metainfo.xml.in
+    -DMETAINFO_OUT=${BATTLE_METAINFO} -DBATTLE_APPSTREAM_ID=${BATTLE_APPSTREAM_ID}
+    -DBATTLE_HOMEPAGE=${BATTLE_HOMEPAGE} -P ${PROJECT_SOURCE_DIR}/cmake/News.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/data/battle.metainfo.xml.in
+          ${PROJECT_SOURCE_DIR}/cmake/News.cmake
+  COMMENT "Making the changelog and the metainfo from NEWS.md"
+  VERBATIM)
+battle_compress(${BATTLE_DATA}/changelog ${BATTLE_DATA}/changelog.gz)
+add_custom_target(battle-data ALL DEPENDS ${BATTLE_ICONS_STAMP} ${BATTLE_COMPRESSED}
+                                          ${BATTLE_METAINFO})
+
+# The desktop entry starts the game by its full path, wherever the prefix is
+# when it is installed (cpack installs under /usr), so that the menu works
+# also in a session whose PATH lacks games/.
+string(CONFIGURE [[
+  set(applications "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/applications")
+  set(BATTLE_EXEC "${CMAKE_INSTALL_PREFIX}/@BATTLE_INSTALL_GAMESDIR@/battle")
+  message(STATUS "Installing: ${applications}/battle.desktop")
+  configure_file("@PROJECT_SOURCE_DIR@/data/battle.desktop.in" "${applications}/battle.desktop" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${applications}/battle.desktop")
+]] install_desktop_entry @ONLY)
+install(CODE "${install_desktop_entry}")
+install(DIRECTORY ${BATTLE_DATA}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${BATTLE_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${BATTLE_DATA}/battle.6.gz ${BATTLE_DATA}/battle-sim.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/copyright ${BATTLE_DATA}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs, if any are missing.
 #   scripts/install-deps.sh run    what building and playing the game needs
 #   scripts/install-deps.sh test   that, plus every tool the tests use
+#   scripts/install-deps.sh package   what building the Debian package needs
 #   scripts/install-deps.sh web    what building the web page and testing it
 #                                  in real browsers needs
 # As root it runs apt-get itself; otherwise it prints the exact command and
@@ -11,23 +12,32 @@ set -euo pipefail
 RUN_PACKAGES=(g++ cmake make libsdl2-dev libncurses-dev libpng-dev libcli11-dev nlohmann-json3-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
   strace valgrind tmux ncurses-term clang libclang-rt-14-dev clang-tidy clang-format cppcheck
-  libxtst-dev dpkg-dev file man-db desktop-file-utils)
+  libxtst-dev dpkg-dev file man-db desktop-file-utils
+  lintian appstream)
 # battle-sim --record writes GIFs with giflib; its tests play the recordings
 # with asciinema, ffmpeg and asciinema-player in Chromium (npm).
 RUN_PACKAGES+=(libgif-dev)
-TEST_PACKAGES+=(asciinema ffmpeg chromium nodejs npm)
-# emscripten builds the page; node and npm drive the browsers. A node that did
-# not come from Debian's nodejs package serves as well.
+TEST_PACKAGES+=(asciinema ffmpeg chromium)
+# emscripten builds the page; node and npm drive the browsers.
 WEB_PACKAGES=(cmake make emscripten chromium firefox-esr python3 clang-tidy)
-command -v node >/dev/null || WEB_PACKAGES+=(nodejs)
-command -v npm >/dev/null || WEB_PACKAGES+=(npm)
+# A node that did not come from Debian's nodejs package (one that brings its
+# own npm, which Debian's npm package conflicts with) serves as well.
+if ! command -v node >/dev/null; then
+  TEST_PACKAGES+=(nodejs)
+  WEB_PACKAGES+=(nodejs)
+fi
+if ! command -v npm >/dev/null; then
+  TEST_PACKAGES+=(npm)
+  WEB_PACKAGES+=(npm)
+fi
 
 case "${1:-run}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
   test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  package) wanted=("${RUN_PACKAGES[@]}" dpkg-dev) ;;
   web) wanted=("${WEB_PACKAGES[@]}") ;;
   *)
-    echo "usage: $0 [run|test|web]" >&2
+    echo "usage: $0 [run|test|package|web]" >&2
     exit 2
     ;;
 esac

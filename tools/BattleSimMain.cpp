@@ -48,11 +48,7 @@ int RunBattleSim(int argc, char** argv) {
                                            battle::watch::OpenViewerDisplay);
   }
   const auto parsed = ParseCommandLine(argc, argv, cores);
-  if (const auto* exit = std::get_if<CommandLineExit>(&parsed)) {
-    std::fputs(exit->standard_output.c_str(), stdout);
-    std::fputs(exit->error_line.c_str(), stderr);
-    return exit->status;
-  }
+  if (const auto* exit = std::get_if<CommandLineExit>(&parsed)) return Finish(*exit);
   const SimOptions& options = std::get<SimOptions>(parsed);
   if (options.record) return RunRecord(*options.record);
   switch (options.mode) {

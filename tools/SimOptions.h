@@ -53,12 +53,17 @@ struct CommandLineExit {
   std::string error_line;
 };
 
+// Writes the texts of exit to stdout and stderr and returns its status, or 1
+// with a line on stderr when stdout cannot take them (a full disk).
+int Finish(const CommandLineExit& exit);
+
 inline constexpr int kBadUsageStatus = 2;
 inline constexpr std::int64_t kMostGames = 1'000'000;
 inline constexpr int kMostJobs = 4096;
 inline constexpr int kLongestPauseMs = 3'600'000;
 
-// Reads the command line. default_jobs is what --jobs is when not given.
+// Reads the command line. default_jobs is what --jobs is when not given;
+// --help wraps to HelpWidth().
 std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char* const* argv,
                                                            int default_jobs);
 

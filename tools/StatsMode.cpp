@@ -6,16 +6,24 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <thread>
 
+#include "tools/ProgressLine.h"
 #include "tools/StatsReport.h"
 
 namespace battle::sim {
 namespace {
 
-void ShowProgress(std::int64_t finished, std::int64_t games) {
-  std::fprintf(stderr, "\rbattle-sim: %lld of %lld games played", static_cast<long long>(finished),
-               static_cast<long long>(games));
+// Rewrites the progress line in place; shown is how long the last one was,
+// so that blanks wipe what a shorter line leaves of it.
+void ShowProgress(std::int64_t finished, std::int64_t games,
+                  std::chrono::steady_clock::time_point start, std::size_t& shown) {
+  const std::string line =
+      "battle-sim: " + ProgressLine(finished, games, std::chrono::steady_clock::now() - start);
+  std::fprintf(stderr, "\r%s%*s", line.c_str(),
+               static_cast<int>(shown > line.size() ? shown - line.size() : 0), "");
+  shown = line.size();
   std::fflush(stderr);
 }
 
@@ -48,12 +56,13 @@ int RunStatistics(const StatsOptions& options) {
   std::atomic<bool> done{false};
   std::jthread progress;
   if (::isatty(STDERR_FILENO)) {
-    progress = std::jthread([&] {
+    progress = std::jthread([&, start = std::chrono::steady_clock::now()] {
+      std::size_t shown = 0;
       while (!done) {
-        ShowProgress(finished, options.games);
+        ShowProgress(finished, options.games, start, shown);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
       }
-      ShowProgress(finished, options.games);
+      ShowProgress(finished, options.games, start, shown);
       std::fputs("\n", stderr);
     });
   }

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "platform/GridRaster.h"
+#include "platform/Icon.h"
 #include "platform/window/SessionBus.h"
 #include "platform/window/StderrCapture.h"
 #include "platform/window/VideoDrivers.h"
@@ -105,6 +107,14 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
       SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
                        kScreenHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (platform->window_ == nullptr) return fail();
+  // The game's icon in the title bar and the task switcher, as installed.
+  std::vector<std::uint32_t> icon = DrawIcon(kWindowIconSize);
+  if (SDL_Surface* surface =
+          SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kWindowIconSize, kWindowIconSize, 32,
+                                             kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(platform->window_, surface);
+    SDL_FreeSurface(surface);
+  }
   // Smaller than the page, the font could no longer be drawn pixel for pixel.
   SDL_SetWindowMinimumSize(platform->window_, kScreenWidth, kScreenHeight);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -1,18 +1,24 @@
 #!/bin/sh
-# Builds the Debian package, installs it with apt-get as a user would, runs the
-# installed programs, opens the manual pages, checks the desktop entry and
-# icon, and removes the package again, checking that none of its files stay.
+# Builds the Debian package twice from the same commit and compares the two
+# byte for byte, holds it to lintian and appstreamcli, installs it with apt-get
+# as a user would, runs the installed programs from /usr/games, opens the
+# manual pages, checks the desktop entry, the icons, the metainfo, the
+# copyright and the changelog and the window's own icon, and removes the
+# package again, checking that none of its files stay.
 # It changes the system (installs and removes the package "battle"), so it
 # runs as root and is not part of CTest; CI calls it on its own machine.
 #
 #   tests/package/package-test.sh [BUILD-DIR]
 #
 # Without BUILD-DIR it configures and builds a Release tree of its own in a
-# temporary folder, without the tests, and deletes it at the end.
+# temporary folder, without the tests; with it, the first package comes from
+# BUILD-DIR, a configured Release build. The second package is always built afresh in a folder of another
+# name. BUILD_JOBS sets the parallel jobs of each build (default: the cores).
 set -u
 script=package-test
 started=$(date +%s)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+jobs=${BUILD_JOBS:-$(nproc)}
 
 fail() {
   echo "$script: FAIL: $*" >&2
@@ -20,9 +26,10 @@ fail() {
 }
 
 [ "$(id -u)" = 0 ] || fail "must run as root: it installs and removes the package battle"
-for tool in cmake cpack apt-get dpkg dpkg-deb dpkg-shlibdeps man desktop-file-validate file timeout; do
+for tool in cmake cpack apt-get dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog man \
+  desktop-file-validate file timeout lintian appstreamcli cmp readelf; do
   command -v "$tool" >/dev/null 2>&1 ||
-    fail "needs '$tool' (Debian packages: cmake, apt, dpkg-dev, man-db, desktop-file-utils, file)"
+    fail "needs '$tool' (Debian packages: cmake, apt, dpkg-dev, man-db, desktop-file-utils, file, lintian, appstream)"
 done
 
 work=$(mktemp -d)
@@ -33,25 +40,48 @@ end_test() {
   rm -rf "$work"
 }
 trap end_test EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# build_package BUILD-DIR NAME: configures BUILD-DIR unless it is, builds it,
+# makes the package and sets deb to its path.
+build_package() {
+  if [ ! -f "$1/CMakeCache.txt" ]; then
+    cmake -S "$source_dir" -B "$1" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      >"$work/configure-$2.log" 2>&1 ||
+      fail "cmake configure ($2) failed: $(tail -n 5 "$work/configure-$2.log")"
+  fi
+  cmake --build "$1" -j "$jobs" >"$work/build-$2.log" 2>&1 ||
+    fail "build ($2) failed: $(tail -n 5 "$work/build-$2.log")"
+  rm -f "$1"/battle_*.deb
+  (cd "$1" && cpack -G DEB) >"$work/cpack-$2.log" 2>&1 ||
+    fail "cpack ($2) failed: $(tail -n 5 "$work/cpack-$2.log")"
+  set -- "$1"/battle_*.deb
+  if [ $# != 1 ] || [ ! -f "$1" ]; then fail "want one battle_*.deb, found: $*"; fi
+  deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+}
 
 if [ $# -ge 1 ]; then
-  build=$1
+  # Only a release build keeps its folder's name out of the programs.
+  grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$1/CMakeCache.txt" 2>/dev/null ||
+    fail "$1 is not a configured Release build (cmake -DCMAKE_BUILD_TYPE=Release)"
+  build_package "$1" first
 else
-  build=$work/build
-  cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    >"$work/configure.log" 2>&1 || fail "cmake configure failed: $(tail -n 5 "$work/configure.log")"
+  build_package "$work/build" first
 fi
-cmake --build "$build" -j "$(nproc)" >"$work/build.log" 2>&1 ||
-  fail "build failed: $(tail -n 5 "$work/build.log")"
+first_deb=$deb
+# The same commit in a folder of another name, at another time.
+build_package "$work/again/build-second" second
+if ! cmp -s "$first_deb" "$deb"; then
+  dpkg-deb -c "$first_deb" >"$work/first.list"
+  dpkg-deb -c "$deb" >"$work/second.list"
+  fail "two builds of one commit differ: $(cmp "$first_deb" "$deb"); listings: $(diff "$work/first.list" "$work/second.list" | head -n 6)"
+fi
+deb=$first_deb
+echo "$script: two builds gave the same bytes ($(wc -c <"$deb") bytes)"
 
-# The package.
-rm -f "$build"/battle_*.deb
-(cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 ||
-  fail "cpack failed: $(tail -n 5 "$work/cpack.log")"
-set -- "$build"/battle_*.deb
-if [ $# != 1 ] || [ ! -f "$1" ]; then fail "want one battle_*.deb in $build, found: $*"; fi
-deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 depends=$(dpkg-deb -f "$deb" Depends)
+version=$(dpkg-deb -f "$deb" Version)
 echo "$script: built $(basename "$deb"); Depends: $depends"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 case "$depends" in
@@ -59,6 +89,15 @@ case "$depends" in
   *) fail "dpkg-shlibdeps found no SDL2 in the dependencies: '$depends'" ;;
 esac
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/files"
+
+# What a distribution's checks say: nothing, but for notes (I:) and
+# pedantic hints (P:).
+lintian --pedantic -I -E "$deb" >"$work/lintian.out" 2>"$work/lintian.err"
+status=$?
+if [ "$status" -gt 1 ] || grep -Eq '^[EW]:' "$work/lintian.out"; then
+  fail "lintian (status $status): $(grep -E '^[EW]:' "$work/lintian.out" | head -n 8) $(head -n 3 "$work/lintian.err")"
+fi
+echo "$script: lintian --pedantic: $(grep -c . "$work/lintian.out") notes, no error or warning"
 
 # Install it as a user would.
 if dpkg-query -W -f '${Status}' battle 2>/dev/null | grep -q 'ok installed'; then
@@ -71,44 +110,89 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" >"$work/install.log" 2>
 while read -r path; do
   [ -f "$path" ] || fail "$path is in the package but not installed"
 done <"$work/files"
-for path in /usr/bin/battle /usr/bin/battle-sim /usr/share/applications/battle.desktop \
-  /usr/share/icons/hicolor/64x64/apps/battle.png /usr/share/man/man6/battle.6.gz \
-  /usr/share/man/man6/battle-sim.6.gz /usr/share/doc/battle/copyright; do
+doc=/usr/share/doc/battle
+metainfo=/usr/share/metainfo/example.c_seed_0d3a3699.battle.metainfo.xml
+for path in /usr/games/battle /usr/games/battle-sim /usr/share/applications/battle.desktop \
+  "$metainfo" /usr/share/man/man6/battle.6.gz /usr/share/man/man6/battle-sim.6.gz \
+  "$doc/copyright" "$doc/changelog.gz"; do
   grep -qx "$path" "$work/files" || fail "the package lacks $path"
 done
-for program in /usr/bin/battle /usr/bin/battle-sim; do
+! grep -q '^/usr/bin/' "$work/files" || fail "a program in /usr/bin: $(grep '^/usr/bin/' "$work/files")"
+for program in /usr/games/battle /usr/games/battle-sim; do
   ! ldd "$program" | grep 'not found' || fail "$program misses a shared library"
+  # Hardened and stripped as Debian's own packages are (lintian notes some of
+  # this only as information): relocations read-only and bound at start-up,
+  # the stack protected, no compiler notes.
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+  readelf -dW "$program" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || fail "$program is not bound now"
+  readelf -sW --dyn-syms "$program" | grep -q '__stack_chk_fail' || fail "$program has no stack protector"
+  ! readelf -S "$program" | grep -Eq '\.(comment|note) ' ||
+    fail "$program keeps the compiler's notes: $(readelf -S "$program" | grep -Eo '\.(comment|note) ' | tr '\n' ' ')"
 done
 
+# battle-sim formats text into buffers: fortified, those calls are checked.
+readelf -sW --dyn-syms /usr/games/battle-sim | grep -Eq '__[a-z]*printf_chk' ||
+  fail "battle-sim calls no fortified function: built without _FORTIFY_SOURCE?"
+
 # The installed programs, from where they were installed.
-version=$(/usr/bin/battle-sim --version) || fail "battle-sim --version failed"
-[ "$version" = "battle-sim $(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')" ] ||
-  fail "battle-sim --version says '$version'"
-timeout 120 /usr/bin/battle-sim --games 10 >"$work/games.out" 2>"$work/games.err"
+/usr/games/battle-sim --version >"$work/version" || fail "battle-sim --version failed"
+[ "$(head -n 1 "$work/version")" = "battle-sim $version, of the battle game" ] ||
+  fail "battle-sim --version says '$(head -n 1 "$work/version")', not version $version"
+timeout 120 /usr/games/battle-sim --games 10 >"$work/games.out" 2>"$work/games.err"
 status=$?
 [ "$status" = 0 ] || fail "battle-sim --games 10 ended with status $status: $(head -n 3 "$work/games.err")"
 [ -s "$work/games.out" ] || fail "battle-sim --games 10 printed nothing"
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 /usr/bin/battle \
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 /usr/games/battle \
   </dev/null >/dev/null 2>"$work/battle.err"
 status=$?
 if [ "$status" != 1 ] || [ "$(wc -l <"$work/battle.err")" != 1 ]; then
   fail "battle without a display: status $status, stderr: $(cat "$work/battle.err")"
 fi
+# A user's PATH has /usr/games (Debian's /etc/profile); root's has not, and
+# runs it by its full name, as the README says.
+[ "$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games command -v battle)" = \
+  /usr/games/battle ] || fail "a user's PATH does not find /usr/games/battle"
 
-# The manual pages, the menu entry and its icon.
+# The manual pages, the menu entry and the icons.
 for page in battle battle-sim; do
   [ "$(man -w 6 "$page")" = "/usr/share/man/man6/$page.6.gz" ] ||
     fail "man -w 6 $page finds '$(man -w 6 "$page" 2>&1)'"
-  MANWIDTH=80 MANPAGER=cat man 6 "$page" 2>"$work/man.err" | grep -q "^ *$page  *- " ||
-    fail "man 6 $page shows no NAME line: $(head -n 3 "$work/man.err")"
+  MANWIDTH=80 MANPAGER=cat man 6 "$page" 2>"$work/man.err" >"$work/man.out"
+  grep -q "^ *$page  *- " "$work/man.out" || fail "man 6 $page shows no NAME line: $(head -n 3 "$work/man.err")"
+  grep -q "/usr/games/$page" "$work/man.out" || fail "man 6 $page does not say where $page is"
 done
 desktop-file-validate /usr/share/applications/battle.desktop ||
   fail "the desktop entry is not valid"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/battle.desktop)
-[ "$(command -v "$exec_line")" = /usr/bin/battle ] ||
-  fail "the desktop entry runs '$exec_line', which is not the installed /usr/bin/battle"
-file /usr/share/icons/hicolor/64x64/apps/battle.png | grep -q 'PNG image data, 64 x 64' ||
-  fail "the icon is not a 64x64 PNG: $(file /usr/share/icons/hicolor/64x64/apps/battle.png)"
+[ "$exec_line" = /usr/games/battle ] ||
+  fail "the desktop entry runs '$exec_line', not the installed /usr/games/battle"
+for size in 16 24 32 48 64 128 256; do
+  icon=/usr/share/icons/hicolor/${size}x$size/apps/battle.png
+  file "$icon" | grep -q "PNG image data, $size x $size" ||
+    fail "no ${size}x$size icon: $(file "$icon")"
+done
+[ "$(grep -c '^/usr/share/icons/' "$work/files")" = 7 ] ||
+  fail "icons other than the seven sizes: $(grep '^/usr/share/icons/' "$work/files")"
+
+# What a software centre reads, and what a packager reads.
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.out" 2>&1 ||
+  fail "appstreamcli validate: $(grep -E '^[EW]:' "$work/appstream.out" | head -n 5)"
+grep -q "<release version=\"${version%%-*}\"" "$metainfo" ||
+  fail "the metainfo lists no release $version"
+grep -q '<launchable type="desktop-id">battle.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not launch battle.desktop"
+zcat "$doc/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's newest entry is not $version: $(head -n 1 "$work/changelog")"
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not machine-readable: $(head -n 1 "$doc/copyright")"
+for wanted in 'Files: platform/Font8x16.cpp' 'Unifont' '/usr/share/common-licenses/GPL-2' 'License: GPL-2+'; do
+  grep -q "$wanted" "$doc/copyright" || fail "the copyright file does not name '$wanted'"
+done
+
+# The window's own icon is the installed one.
+sh "$source_dir/tests/package/window-icon.sh" /usr/games/battle \
+  /usr/share/icons/hicolor/64x64/apps/battle.png || fail "the window's icon"
 
 # And away again, leaving nothing behind.
 apt-get remove -y battle >"$work/remove.log" 2>&1 ||
@@ -120,4 +204,4 @@ while read -r path; do
   [ ! -e "$path" ] || fail "$path is still there after apt-get remove"
 done <"$work/files"
 ! man -w 6 battle >/dev/null 2>&1 || fail "man -w 6 battle still finds a page"
-echo "$script: ok (installed, ran, read the manuals and removed in $(($(date +%s) - started)) s)"
+echo "$script: ok (built twice alike, lint-clean, installed, ran, read and removed in $(($(date +%s) - started)) s)"

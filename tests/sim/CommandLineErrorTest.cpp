@@ -1,3 +1,7 @@
+// battle-sim's command line as a user meets it: the exact line each mistake
+// gets, --help wrapped to the width it is given, and --help and --version to
+// a full disk.
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,80 +14,175 @@ namespace {
 
 struct BadCommandLine {
   std::vector<std::string> arguments;
-  // A piece of the one error line that names what is wrong.
-  std::string names;
+  // The whole of stderr, without "battle-sim: " and the newline.
+  std::string message;
 };
 
-TEST(CommandLineErrorTest, EveryBadArgumentGetsOneLineStatusTwoAndNoOutput) {
+std::string Shown(const std::vector<std::string>& arguments) {
+  std::string shown;
+  for (const std::string& argument : arguments) {
+    shown += ' ';
+    shown.append(argument, 0, 40);
+  }
+  return shown;
+}
+
+TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
   const ScratchDirectory files;
   const std::string good = files.Write("good.random", "1\n2\n");
+  const std::string& dir = files.Path();
+  const std::string seed_range = "is not a whole number from 0 to 18446744073709551615";
   const std::vector<BadCommandLine> cases = {
-      {{}, "nothing to do"},
-      {{"--bogus"}, "--bogus"},
-      {{"stray"}, "stray"},
-      {{"--trace"}, "exactly one of"},
-      {{"--trace", "--seed", "1", "--random-file", good}, "exactly one of"},
-      {{"--trace", "--seed"}, "--seed"},
-      {{"--trace", "--seed", "-1"}, "--seed"},
-      {{"--trace", "--seed", "18446744073709551616"}, "--seed"},
-      {{"--trace", "--seed", "12x"}, "--seed"},
-      {{"--trace", "--seed", "0x10"}, "--seed"},
-      {{"--trace", "--seed", " 5"}, "--seed"},
-      {{"--trace", "--seed", "1", "--pauses", "0"}, "--pauses"},
-      {{"--trace", "--seed", "1", "--pauses", "many"}, "--pauses"},
-      {{"--trace", "--seed", "1", "--jobs", "2"}, "--jobs"},
-      {{"--trace", "--games", "3", "--seed", "1"}, "--trace"},
-      {{"--games", "0"}, "--games"},
-      {{"--games", "-3"}, "--games"},
-      {{"--games", "2.5"}, "--games"},
-      {{"--games"}, "--games"},
-      {{"--games", "2", "--jobs", "0"}, "--jobs"},
-      {{"--games", "2", "--max-battles", "0"}, "--max-battles"},
-      {{"--games", "2", "--random-file", good}, "--random-file"},
-      {{"--games", "2", "--seed", "99999999999999999999"}, "--seed"},
-      {{"--trace", "--random-file", files.Path() + "/missing"}, "missing"},
-      {{"--window"}, "exactly one of"},
-      {{"--window", "--trace", "--seed", "1"}, "--window"},
-      {{"--window", "--seed", "1", "--pauses", "2"}, "--pauses"},
-      {{"--window", "--seed", "1", "--pause-ms", "-1"}, "--pause-ms"},
-      {{"--window", "--seed", "1", "--pause-ms", "3600001"}, "--pause-ms"},
-      {{"--trace", "--seed", "1", "--pause-ms", "5"}, "--pause-ms"},
-      {{"--window", "--random-file", files.Write("short", "x\n1\n")}, "short:1: not a whole"},
-      {{"--trace", "--random-file", files.Path()}, "directory"},
-      {{"--trace", "--random-file", files.Write("gap", "1\n\n2\n")}, "gap:2: empty line"},
-      {{"--trace", "--random-file", files.Write("word", "1\n2\nthree\n")}, "word:3: not a whole"},
-      {{"--trace", "--random-file", files.Write("big", "16777216\n")}, "big:1: out of range"},
-      {{"--trace", "--random-file", files.Write("neg", "5\n-5\n")}, "neg:2: not a whole"},
-      {{"--trace", "--random-file", files.Write("huge", std::string(1'000'000, '7'))},
-       "huge:1: out of range"},
+      // What the parser itself would word: unknown, stray, repeated, missing.
+      {{},
+       "nothing to do: give --trace, --games N, --window, --terminal or --record OUT (see "
+       "--help)"},
+      {{"--bogus"}, "--bogus: no such option (see --help)"},
+      {{"--bogus=3", "--trace"}, "--bogus: no such option (see --help)"},
+      {{"-x"}, "-x: no such option (see --help)"},
+      {{"stray"}, "\"stray\": an argument outside any option (see --help)"},
+      {{"--trace", "--seed", "1", "7"}, "\"7\": an argument outside any option (see --help)"},
+      {{"--", "--trace"}, "\"--trace\": an argument outside any option (see --help)"},
+      {{"--trace", "--seed", "1", "--seed", "2"}, "--seed is given more than once"},
+      {{"--trace", "--trace", "--seed", "1"}, "--trace is given more than once"},
+      {{"--games", "2", "--json", "--json"}, "--json is given more than once"},
+      {{"--trace", "--seed"}, "--seed needs a value S"},
+      {{"--trace", "--seed", "--pauses", "3"}, "--seed needs a value S"},
+      {{"--trace", "--seed="}, "--seed needs a value S"},
+      {{"--trace", "--random-file"}, "--random-file needs a value FILE"},
+      {{"--trace", "--random-file", ""}, "--random-file needs a value FILE"},
+      {{"--games"}, "--games needs a value N"},
+      {{"--json=1", "--games", "2"}, "--json: takes no value (got \"1\")"},
+      // Values.
+      {{"--trace", "--seed", "-1"}, "--seed: \"-1\" " + seed_range},
+      {{"--trace", "--seed", "18446744073709551616"},
+       "--seed: \"18446744073709551616\" " + seed_range},
+      {{"--trace", "--seed", "12x"}, "--seed: \"12x\" " + seed_range},
+      {{"--trace", "--seed", "0x10"}, "--seed: \"0x10\" " + seed_range},
+      {{"--trace", "--seed", " 5"}, "--seed: \" 5\" " + seed_range},
+      {{"--trace", "--seed", "1", "--pauses", "0"},
+       "--pauses: \"0\" is not a whole number from 1 to 9223372036854775807"},
+      {{"--games", "0"}, "--games: \"0\" is not a whole number from 1 to 1000000"},
+      {{"--games", "-3"}, "--games: \"-3\" is not a whole number from 1 to 1000000"},
+      {{"--games", "2.5"}, "--games: \"2.5\" is not a whole number from 1 to 1000000"},
+      {{"--games", "2", "--jobs", "0"}, "--jobs: \"0\" is not a whole number from 1 to 4096"},
+      {{"--games", "2", "--max-battles", "0"},
+       "--max-battles: \"0\" is not a whole number from 1 to 9223372036854775807"},
+      {{"--window", "--seed", "1", "--pause-ms", "3600001"},
+       "--pause-ms: \"3600001\" is not a whole number from 0 to 3600000"},
+      // Modes and the options that go with them.
+      {{"--trace"}, "--trace needs exactly one of --random-file FILE and --seed S"},
+      {{"--trace", "--seed", "1", "--random-file", good},
+       "--trace needs exactly one of --random-file FILE and --seed S"},
+      {{"--window"}, "--window needs exactly one of --random-file FILE and --seed S"},
+      {{"--trace", "--games", "3", "--seed", "1"},
+       "--trace and --games do not go together: choose one of --trace, --games N, --window, "
+       "--terminal and --record OUT"},
+      {{"--window", "--terminal", "--seed", "1"},
+       "--window and --terminal do not go together: choose one of --trace, --games N, --window, "
+       "--terminal and --record OUT"},
+      {{"--trace", "--seed", "1", "--jobs", "2"}, "--jobs goes with --games, not --trace"},
+      {{"--trace", "--seed", "1", "--pause-ms", "5"},
+       "--pause-ms goes with --window or --terminal or --record, not --trace"},
+      {{"--trace", "--seed", "1", "--to", "5"}, "--to goes with --record, not --trace"},
+      {{"--record"}, "--record needs a value OUT"},
+      {{"--window", "--seed", "1", "--pauses", "2"}, "--pauses goes with --trace, not --window"},
+      {{"--games", "2", "--random-file", good},
+       "--random-file goes with --trace or --window or --terminal or --record, not --games"},
+      // Random files, read before anything is shown.
+      {{"--trace", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
+      {{"--trace", "--random-file", dir}, dir + ": is a directory"},
+      {{"--window", "--random-file", files.Write("short", "x\n1\n")},
+       dir + "/short:1: not a whole number: \"x\""},
+      {{"--trace", "--random-file", files.Write("gap", "\n1\n2\n")}, dir + "/gap:1: empty line"},
+      {{"--trace", "--random-file", files.Write("big", "16777216\n")},
+       dir + "/big:1: out of range 0 to 16777215: \"16777216\""},
   };
   for (const BadCommandLine& bad : cases) {
-    std::string shown;
-    for (const std::string& argument : bad.arguments) {
-      shown += ' ';
-      shown.append(argument, 0, 40);
-    }
     const SimRun run = RunBattleSim(bad.arguments);
-    EXPECT_EQ(run.exit_status, 2) << shown;
-    EXPECT_EQ(run.out, "") << shown;
-    EXPECT_EQ(SplitLines(run.err).size(), 1u) << shown << "\n" << run.err;
-    EXPECT_EQ(run.err.rfind("battle-sim: ", 0), 0u) << shown << "\n" << run.err;
-    EXPECT_NE(run.err.find(bad.names), std::string::npos) << shown << "\n" << run.err;
+    EXPECT_EQ(run.exit_status, 2) << Shown(bad.arguments);
+    EXPECT_EQ(run.out, "") << Shown(bad.arguments);
+    EXPECT_EQ(run.err, "battle-sim: " + bad.message + "\n") << Shown(bad.arguments);
   }
 }
 
-TEST(CommandLineErrorTest, HelpAndVersionGoToStdoutWithStatusZero) {
-  const SimRun help = RunBattleSim({"--help"});
-  EXPECT_EQ(help.exit_status, 0);
-  EXPECT_EQ(help.err, "");
-  EXPECT_NE(help.out.find("--trace (--random-file FILE | --seed S) [--pauses N]"),
-            std::string::npos);
-  EXPECT_NE(help.out.find("--games N"), std::string::npos);
+// Every word of text, in order.
+std::vector<std::string> WordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char character : text + ' ') {
+    if (character != ' ' && character != '\n') {
+      word += character;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
 
+TEST(CommandLineErrorTest, HelpWrapsToTheWidthWithoutSplittingAWord) {
+  // COLUMNS unset and stdout a file: 80. The widest help has no line to wrap.
+  const SimRun wide = RunBattleSim({"--help"}, {.environment = {"COLUMNS=200"}});
+  ASSERT_EQ(wide.exit_status, 0);
+  EXPECT_NE(wide.out.find("  battle-sim --trace (--random-file FILE | --seed S) [--pauses N]\n"),
+            std::string::npos);
+  struct Width {
+    std::string columns;
+    std::size_t widest;
+  };
+  for (const Width& width : {Width{"", 80}, Width{"COLUMNS=80", 80}, Width{"COLUMNS=60", 60},
+                             Width{"COLUMNS=40", 40}, Width{"COLUMNS=junk", 80}}) {
+    RunOptions options;
+    if (!width.columns.empty()) options.environment = {width.columns};
+    // Unset, not inherited from the tester's shell.
+    if (width.columns.empty()) options.environment = {"COLUMNS="};
+    const SimRun help = RunBattleSim({"-h"}, options);
+    EXPECT_EQ(help.exit_status, 0) << width.columns;
+    EXPECT_EQ(help.err, "") << width.columns;
+    std::size_t widest = 0;
+    for (const std::string& line : SplitLines(help.out)) {
+      EXPECT_LE(line.size(), width.widest) << width.columns << ": " << line;
+      widest = std::max(widest, line.size());
+    }
+    // Filled, not merely short: some line comes within a word of the edge.
+    EXPECT_GT(widest, width.widest - 10) << width.columns;
+    EXPECT_EQ(WordsOf(help.out), WordsOf(wide.out)) << width.columns << "\n" << help.out;
+  }
+}
+
+TEST(CommandLineErrorTest, HelpOnATerminalWrapsToItsWidth) {
+  const SimRun wide = RunBattleSim({"--help"}, {.environment = {"COLUMNS=200"}});
+  for (const unsigned short columns : {50, 72}) {
+    const std::string help = RunOnTerminal({"--help"}, columns);
+    std::size_t widest = 0;
+    for (const std::string& line : SplitLines(help)) widest = std::max(widest, line.size());
+    EXPECT_LE(widest, columns) << help;
+    EXPECT_GT(widest, columns - 10u) << help;
+    EXPECT_EQ(WordsOf(help), WordsOf(wide.out)) << help;
+  }
+}
+
+TEST(CommandLineErrorTest, VersionNamesTheLicenceAndTheFont) {
   const SimRun version = RunBattleSim({"--version"});
   EXPECT_EQ(version.exit_status, 0);
-  EXPECT_EQ(version.out.rfind("battle-sim ", 0), 0u) << version.out;
-  EXPECT_EQ(SplitLines(version.out).size(), 1u);
+  EXPECT_EQ(version.err, "");
+  const std::vector<std::string> lines = SplitLines(version.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("battle-sim " BATTLE_VERSION, 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("Licence: GPL-2.0-or-later"), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find("GNU Unifont"), std::string::npos) << version.out;
+  const SimRun short_version = RunBattleSim({"-V"});
+  EXPECT_EQ(short_version.exit_status, 0);
+  EXPECT_EQ(short_version.out, version.out);
+}
+
+TEST(CommandLineErrorTest, HelpAndVersionToAFullDiskSayWhyAndFail) {
+  for (const char* argument : {"--help", "-h", "--version", "-V"}) {
+    const SimRun run = RunBattleSim({argument}, {.stdout_path = "/dev/full"});
+    EXPECT_EQ(run.exit_status, 1) << argument;
+    EXPECT_EQ(run.err, "battle-sim: cannot write to stdout: No space left on device\n") << argument;
+  }
 }
 
 }  // namespace

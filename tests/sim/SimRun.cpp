@@ -1,6 +1,7 @@
 #include "SimRun.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,13 +28,21 @@ std::vector<char*> PointersTo(std::vector<std::string>& words) {
   return pointers;
 }
 
-std::vector<std::string> Environment(bool without_display) {
+std::vector<std::string> Environment(const RunOptions& options) {
   std::vector<std::string> variables;
+  const auto replaced = [&](const std::string& text) {
+    for (const std::string& added : options.environment) {
+      const std::string name = added.substr(0, added.find('=') + 1);
+      if (text.rfind(name, 0) == 0) return true;
+    }
+    return false;
+  };
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string text = *variable;
     const bool display = text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0;
-    if (!(without_display && display)) variables.push_back(text);
+    if (!(options.without_display && display) && !replaced(text)) variables.push_back(text);
   }
+  variables.insert(variables.end(), options.environment.begin(), options.environment.end());
   return variables;
 }
 
@@ -98,7 +107,7 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
   }
   std::vector<std::string> words{BATTLE_SIM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> variables = Environment(options.without_display);
+  std::vector<std::string> variables = Environment(options);
   const std::vector<char*> argv = PointersTo(words);
   const std::vector<char*> envp = PointersTo(variables);
   const bool capped = options.address_space_mib > 0 && !kSanitized;
@@ -145,6 +154,39 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
     throw std::runtime_error("cannot start " BATTLE_SIM_PATH);
   }
   return run;
+}
+
+std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned short columns,
+                          bool quiet_stdout, bool keep_returns) {
+  std::vector<std::string> words{BATTLE_SIM_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  const std::vector<char*> argv = PointersTo(words);
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = 24;
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid < 0) throw std::runtime_error("cannot open a terminal");
+  if (pid == 0) {
+    unsetenv("COLUMNS");
+    const int null = open("/dev/null", O_WRONLY);
+    if (quiet_stdout && null >= 0) dup2(null, STDOUT_FILENO);
+    execv(BATTLE_SIM_PATH, argv.data());
+    _exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  ssize_t got = 0;
+  // Ends with EIO once the program has ended and closed its side.
+  while ((got = read(terminal, buffer, sizeof buffer)) > 0) {
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  // The terminal ends each line with "\r\n".
+  if (!keep_returns) std::erase(shown, '\r');
+  return shown;
 }
 
 ScratchDirectory::ScratchDirectory() {

@@ -24,6 +24,9 @@ struct RunOptions {
   // Leaves DISPLAY and WAYLAND_DISPLAY out of its environment, so that no
   // window can open on the tester's desktop.
   bool without_display = false;
+  // NAME=value variables added to its environment, each replacing one of the
+  // same name.
+  std::vector<std::string> environment{};
   // Feeds stdin through a pipe: called on a thread of its own with the pipe's
   // writing end, closed when it returns. Its writes fail (EPIPE) once the
   // program has gone. Without it, stdin is /dev/null.
@@ -50,6 +53,13 @@ inline constexpr rlim_t kStreamingAddressSpaceMib = 64;
 // ignores SIGPIPE from then on, so that feeding a program that has gone
 // fails a write instead of ending the tests.
 SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
+// Runs the battle-sim program on a terminal of that many columns, as a person
+// at a terminal would, with COLUMNS unset; returns what the terminal showed,
+// without carriage returns (every one, with keep_returns). With
+// quiet_stdout, stdout goes to /dev/null and the terminal gets stderr alone.
+std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned short columns,
+                          bool quiet_stdout = false, bool keep_returns = false);
 
 // A fresh directory for the files of one test, removed with the object.
 class ScratchDirectory {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace battle::sim {
+
+// What --games shows while it plays: "1200 of 2000 games played, 60%, about
+// 8 s left", the time left estimated from the pace so far; "done in ..." once
+// every game is played.
+std::string ProgressLine(std::int64_t finished, std::int64_t games,
+                         std::chrono::steady_clock::duration elapsed);
+
+// A span of time as a person reads it: "8 s", "3 min 05 s", "2 h 07 min".
+std::string SpanText(std::chrono::seconds span);
+
+}  // namespace battle::sim
