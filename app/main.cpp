@@ -61,7 +61,9 @@ int main() {
   auto window = battle::WindowPlatform::Open(battle::LiveOptions{}, error);
   if (!window) {
     if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) return PlayInTerminal(error);
-    std::cerr << "battle: cannot open the game window: " << error << '\n';
+    // Both ways to show the game are closed: say why for each.
+    std::cerr << "battle: cannot open the game window: " << error
+              << "; nor play in a terminal: stdin and stdout are not both a terminal\n";
     return 1;
   }
   battle::GameState game;

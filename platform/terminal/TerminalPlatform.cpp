@@ -12,6 +12,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "platform/terminal/TerminalColors.h"
 #include "platform/terminal/TerminalOutput.h"
@@ -19,11 +22,28 @@
 namespace battle {
 namespace {
 
-// Shown instead of the grid while the terminal is too small for it.
+// Shown instead of the grid while the terminal is too small for it: the
+// longest wording that fits on its one line, so that even a narrow pane reads
+// what it needs and the size it has (the last fits 20 columns at any size a
+// pane that narrow can have).
 std::string EnlargeRequest() {
-  return "Please make the terminal at least " + std::to_string(TextGrid::kColumns) + " x " +
-         std::to_string(TextGrid::kRows) + " to watch the battle (it is " + std::to_string(COLS) +
-         " x " + std::to_string(LINES) + ")";
+  const std::string need =
+      std::to_string(TextGrid::kColumns) + " x " + std::to_string(TextGrid::kRows);
+  const std::string has = std::to_string(COLS) + " x " + std::to_string(LINES);
+  const std::string short_need =
+      std::to_string(TextGrid::kColumns) + "x" + std::to_string(TextGrid::kRows);
+  const std::string short_has = std::to_string(COLS) + "x" + std::to_string(LINES);
+  const std::string wordings[] = {
+      "Please make the terminal at least " + need + " to watch the battle (it is " + has + ")",
+      "Please make the terminal at least " + need + " (it is " + has + ")",
+      "Needs " + need + ", it is " + has,
+      "Need " + short_need + ", is " + short_has,
+      short_need + " > " + short_has,
+  };
+  for (const std::string& wording : wordings) {
+    if (std::cmp_less_equal(wording.size(), COLS)) return wording;
+  }
+  return wordings[std::size(wordings) - 1];
 }
 
 bool IsHangUp(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0; }

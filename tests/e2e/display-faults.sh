@@ -74,6 +74,9 @@ expect_stop() {
 case_no_display() {
   limit=10 want=1 says='no display found'
   expect_refusal env -u DISPLAY -u WAYLAND_DISPLAY "$battle"
+  # Nor a terminal: the one line gives both reasons.
+  grep -q "; nor play in a terminal: stdin and stdout are not both a terminal$" "$work/err" ||
+    fail "the line does not say why the terminal cannot serve: $(cat "$work/err")"
 }
 
 # A display name with a line break and an escape sequence in it.

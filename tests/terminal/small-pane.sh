@@ -13,7 +13,16 @@ wait_for_text 'at least 80 x 30' 5
 [ "$(pane_text | grep -c .)" = 1 ] || fail "want just the one request line: $(pane_text)"
 ! pane_text | grep -q 'Lvl' || fail "the battle screen shows in a 70 x 20 pane"
 
+# Narrower panes get shorter wordings, each on its one line and naming the
+# size the pane has.
+for size in "60 12" "40 9" "24 200" "20 5"; do
+  set -- $size
+  tm resize-window -x "$1" -y "$2" || fail "tmux cannot resize the window to $1 x $2"
+  wait_for_text "80 \{0,1\}x \{0,1\}30.*$1 \{0,1\}x \{0,1\}$2" 2
+  [ "$(pane_text | grep -c .)" = 1 ] || fail "want one request line in $1 x $2: $(pane_text)"
+done
+
 tm resize-window -x 80 -y 30 || fail "tmux cannot resize the window"
 wait_for_text '^ \{51\}Tavrin  *Lvl 1$' 2
-! pane_text | grep -q 'at least 80 x 30' || fail "the request stays on the screen: $(pane_text)"
+! pane_text | grep -q '80 \{0,1\}x \{0,1\}30' || fail "the request stays on the screen: $(pane_text)"
 echo "$script: ok"
