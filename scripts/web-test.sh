@@ -22,7 +22,7 @@ if ! (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --log
   exit 1
 fi
 cmake --preset default >/dev/null
-cmake --build build -j"$(nproc)" --target battle-sim screen-grid web-announcements >/dev/null
+cmake --build build -j"$(nproc)" --target battle-sim screen-grid web-announcements web-viewer-chapters >/dev/null
 
 work=$(mktemp -d)
 server_pid=""
@@ -47,6 +47,7 @@ for browser in "${browsers[@]}"; do
     --url "http://127.0.0.1:$port/games/battle/" \
     --battle-sim build/tools/battle-sim --screen-grid build/tests/e2e/screen-grid \
     --announcements build/tests/web/web-announcements \
+    --viewer-chapters build/tests/web/web-viewer-chapters \
     --axe "$tests/node_modules/axe-core/axe.min.js" \
     --work "$work/$browser" || status=1
 done

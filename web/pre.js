@@ -22,11 +22,15 @@
     Module['arguments'].push(name, value);
   });
 
+  var viewer = document.getElementById('viewer');
   // The largest whole factor of device pixels that fits keeps the font crisp;
   // where not even one fits, the page is scaled down keeping its shape.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var room = Math.min(document.documentElement.clientWidth / width, window.innerHeight / height);
+    // The viewer's controls stay in sight beneath the page.
+    var below = viewer.hidden ? 0 : viewer.offsetHeight;
+    var room = Math.min(document.documentElement.clientWidth / width,
+                        Math.max(1, window.innerHeight - below) / height);
     var whole = Math.floor(room * ratio);
     var scale = whole >= 1 ? whole / ratio : room;
     canvas.style.width = width * scale + 'px';
@@ -81,6 +85,7 @@
     var replay = new URLSearchParams();
     replay.set('seed', seed);
     if (!problem && parameters.has('pause-ms')) replay.set('pause-ms', parameters.get('pause-ms'));
+    if (!problem && parameters.has('watch')) replay.set('watch', '');
     var link = document.createElement('a');
     // Relative to this page, so that it works from any folder of any host.
     link.href = '?' + replay.toString();
@@ -92,6 +97,86 @@
   Module['battleGameOver'] = function () {
     canvas.dataset.state = 'over';
     statusLine.textContent = 'The game is over.';
+  };
+
+  // The viewer (?seed=S&watch): the page's keys, buttons and seek bar queue
+  // key names, as the window viewer's keys; the game's side reads them one by
+  // one (platform/web/ViewerKeys.cpp says what each means).
+  var viewerStatus = document.getElementById('viewer-status');
+  var seek = document.getElementById('seek');
+  var chapterMarks = document.getElementById('chapter-marks');
+  var marks = document.getElementById('marks');
+  var playPause = document.getElementById('play-pause');
+  var gotoForm = document.getElementById('goto');
+  var gotoFrame = document.getElementById('goto-frame');
+  var kKeysKept = 256;
+  var viewerKeys = [];
+  var viewerTotal = 1;
+  function queueKeys(keys) {
+    keys.forEach(function (key) {
+      if (viewerKeys.length < kKeysKept) viewerKeys.push(key);
+    });
+    Module.battleWake();
+  }
+  function goTo(frame) {
+    queueKeys(['Escape', 'g'].concat(String(frame).split(''), ['Enter']));
+  }
+  Module['battleViewerTakeKey'] = function () {
+    return viewerKeys.length ? viewerKeys.shift() : '';
+  };
+  // Keys the browser would otherwise use to scroll the page.
+  var kScrollKeys = [' ', 'PageUp', 'PageDown', 'Home', 'End', 'ArrowLeft', 'ArrowRight'];
+  function onViewerKey(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab') return;
+    var target = event.target;
+    // The fields keep their own keys; a button keeps Space and Enter, which
+    // press it.
+    if (target instanceof HTMLInputElement) return;
+    if (target instanceof HTMLButtonElement && (event.key === ' ' || event.key === 'Enter')) return;
+    if (kScrollKeys.indexOf(event.key) >= 0) event.preventDefault();
+    queueKeys([event.key]);
+  }
+  Module['battleViewerStart'] = function (total) {
+    viewerTotal = Math.max(1, total);
+    seek.max = String(viewerTotal);
+    gotoFrame.max = String(viewerTotal);
+    canvas.setAttribute('aria-label', 'The recorded game, at the frame the status line beneath names');
+    document.body.classList.add('watching');
+    viewer.hidden = false;
+    document.addEventListener('keydown', onViewerKey);
+    viewer.querySelectorAll('button[data-key]').forEach(function (button) {
+      button.addEventListener('click', function () { queueKeys([button.dataset.key]); });
+    });
+    seek.addEventListener('input', function () { goTo(seek.value); });
+    gotoForm.addEventListener('submit', function (event) {
+      event.preventDefault();
+      if (/^[0-9]+$/.test(gotoFrame.value)) goTo(gotoFrame.value);
+    });
+    fit();
+  };
+  Module['battleViewerChapter'] = function (frame, title) {
+    var option = document.createElement('option');
+    option.value = String(frame);
+    option.label = title;
+    chapterMarks.appendChild(option);
+    var mark = document.createElement('span');
+    mark.title = 'frame ' + frame + ': ' + title;
+    mark.style.left = 'calc(' + ((frame - 1) / Math.max(1, viewerTotal - 1)) * 100 + '% - 1px)';
+    marks.appendChild(mark);
+  };
+  Module['battleViewerShow'] = function (bytes, top, rows, status) {
+    if (rows > 0) {
+      var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, rows);
+    }
+    viewerStatus.textContent = status;
+    var shown = /^frame (\d+) of (\d+)  \S+  (paused|playing)/.exec(status);
+    if (!shown) return;
+    canvas.dataset.frame = shown[1];
+    canvas.dataset.state = shown[3];
+    if (seek.value !== shown[1]) seek.value = shown[1];
+    seek.setAttribute('aria-valuetext', status);
+    playPause.textContent = shown[3] === 'paused' ? 'Resume' : 'Pause';
   };
 
   Module['onAbort'] = function (what) {

@@ -1,5 +1,6 @@
 // The game's web page: reads the page's parameters, tells the page which seed
-// it plays, then plays that game on the canvas until its closing key.
+// it plays, then plays that game on the canvas until its closing key; or, with
+// watch, records that game and shows it in the viewer.
 
 #include <emscripten/emscripten.h>
 
@@ -14,7 +15,10 @@
 #include "platform/web/SpokenView.h"
 #include "platform/web/WebOptions.h"
 #include "platform/web/WebPlatform.h"
+#include "platform/web/WebViewer.h"
 #include "screen/BattleScreen.h"
+#include "tools/watch/ViewerFilm.h"
+#include "tools/watch/ViewerRun.h"
 
 namespace {
 
@@ -26,6 +30,31 @@ EM_JS(void, battle_show_seed, (const char* seed, int from_clock, const char* pro
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 EM_JS(void, battle_game_over, (), { Module.battleGameOver(); });
+
+// The viewer's frames and chapters, for the seek bar.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_viewer_start, (double total), { Module.battleViewerStart(total); });
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_viewer_chapter, (double frame, const char* title),
+      { Module.battleViewerChapter(frame, UTF8ToString(title)); });
+
+// As battle-sim --watch: a game that never ends is watched up to this many
+// frames.
+constexpr std::int64_t kMostFramesWatched = 100'000;
+
+// Records the game of seed and shows it in the viewer, for ever: the page is
+// closed by its tab.
+void Watch(std::uint64_t seed) {
+  const battle::watch::ViewerFilm film = battle::watch::ViewerFilm::Record(
+      std::make_unique<battle::SeededRandom>(seed), kMostFramesWatched);
+  battle_viewer_start(static_cast<double>(film.Frames()));
+  for (const battle::watch::Chapter& chapter : film.Play().chapters) {
+    battle_viewer_chapter(static_cast<double>(chapter.frame),
+                          battle::watch::ChapterTitle(chapter, film.Play().ended).c_str());
+  }
+  battle::WebViewerDisplay display;
+  battle::watch::RunViewer(film, display, battle::watch::ViewerStart{});
+}
 
 }  // namespace
 
@@ -42,6 +71,10 @@ int main(int argc, char** argv) {
   const std::uint64_t seed = from_clock ? battle::ClockSeed() : *parse.options.seed;
   battle_show_seed(std::to_string(seed).c_str(), from_clock ? 1 : 0, parse.problem.c_str());
 
+  if (parse.options.watch) {
+    Watch(seed);
+    return 0;
+  }
   battle::WebPlatform platform(std::make_unique<battle::SeededRandom>(seed),
                                parse.options.pause_ms);
   battle::GameState game;

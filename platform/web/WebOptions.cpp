@@ -21,6 +21,7 @@ WebOptionsParse ParseWebOptions(
   WebOptionsParse parse;
   bool has_seed = false;
   bool has_pause = false;
+  bool has_watch = false;
   const auto refuse = [](std::string problem) {
     WebOptionsParse refused;
     refused.problem = std::move(problem);
@@ -40,13 +41,18 @@ WebOptionsParse ParseWebOptions(
       const auto pause = ReadWholeNumber(value, 0, kLongestWebPauseMs);
       if (!pause) return refuse("pause-ms must be a whole number from 0 to 3600000.");
       parse.options.pause_ms = static_cast<int>(*pause);
+    } else if (name == "watch") {
+      if (has_watch) return refuse("The address gives watch more than once.");
+      has_watch = true;
+      if (!value.empty()) return refuse("watch takes no value: ?seed=S&watch shows the viewer.");
+      parse.options.watch = true;
     } else {
       // Long enough to recognise, short enough not to flood the page.
       constexpr std::size_t kLongestNameShown = 40;
       const std::string shown =
           name.size() > kLongestNameShown ? name.substr(0, kLongestNameShown) + "..." : name;
       return refuse("The address has a parameter this page does not know: " + shown +
-                    " (it knows seed and pause-ms).");
+                    " (it knows seed, pause-ms and watch).");
     }
   }
   return parse;

@@ -10,10 +10,12 @@ namespace battle {
 
 // What the page's address asks for: ?seed=S plays the game that
 // battle-sim --trace --seed S prints, and pause-ms=M makes one second of pause
-// last M milliseconds, as battle-sim's --pause-ms does.
+// last M milliseconds, as battle-sim's --pause-ms does; watch (no value)
+// shows the game in the viewer, as battle-sim --watch does.
 struct WebOptions {
   std::optional<std::uint64_t> seed;
   int pause_ms = 1000;
+  bool watch = false;
 };
 
 // The longest pause battle-sim accepts: one hour a second.

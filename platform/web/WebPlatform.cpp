@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <string_view>
 
-#include "platform/GridRaster.h"
+#include "platform/web/CanvasPainter.h"
 #include "platform/web/SpokenView.h"
 
 namespace battle {
@@ -68,8 +67,7 @@ constexpr const char* kCanvas = "#screen";
 
 WebPlatform::WebPlatform(std::unique_ptr<RandomSource> random, int milliseconds_per_second)
     : Platform(std::move(random), false),
-      milliseconds_per_second_(std::max(0, milliseconds_per_second)),
-      pixels_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
+      milliseconds_per_second_(std::max(0, milliseconds_per_second)) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnKeyDown);
   emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, OnTouchStart);
   emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, OnMouseDown);
@@ -83,39 +81,9 @@ WebPlatform::~WebPlatform() {
 
 void WebPlatform::KeyPressed() { battle_wake(); }
 
-// Only the band of text rows that changed since the last frame is painted
-// again: the browser then redraws that much of the canvas, not all of it.
 void WebPlatform::Present(bool prompt, std::string_view last_line) {
-  int first_row = TextGrid::kRows + 1;
-  int last_row = 0;
-  for (int row = 1; row <= TextGrid::kRows; ++row) {
-    for (int column = 1; column <= TextGrid::kColumns; ++column) {
-      const TextGrid::Cell& now = Grid().At(row, column);
-      const TextGrid::Cell& before = shown_.At(row, column);
-      if (!shown_once_ || now.character != before.character || now.color != before.color) {
-        first_row = std::min(first_row, row);
-        last_row = row;
-        break;
-      }
-    }
-  }
-  shown_ = Grid();
-  shown_once_ = true;
-  const int top = (first_row - 1) * kGlyphHeight;
-  const int height = std::max(0, last_row - first_row + 1) * kGlyphHeight;
-  if (height > 0) {
-    RasteriseGrid(Grid(), std::span<std::uint32_t, kScreenWidth * kScreenHeight>(pixels_));
-    // 0xAARRGGBB words to the R, G, B, A bytes of the canvas: little-endian
-    // memory wants 0xAABBGGRR.
-    const auto band = std::span(pixels_).subspan(static_cast<std::size_t>(top) * kScreenWidth,
-                                                 static_cast<std::size_t>(height) * kScreenWidth);
-    for (std::uint32_t& pixel : band) {
-      pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
-    }
-  }
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
-  battle_show_frame(reinterpret_cast<const std::uint8_t*>(pixels_.data()), prompt ? 1 : 0, top,
-                    height);
+  const CanvasPainter::Band band = painter_.Paint(PageOfGrid(Grid()));
+  battle_show_frame(painter_.Bytes(), prompt ? 1 : 0, band.top, band.height);
   std::vector<std::string> lines;
   if (lines_) lines = lines_();
   if (!last_line.empty()) lines.emplace_back(last_line);

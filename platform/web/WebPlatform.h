@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/RandomSource.h"
 #include "platform/TextGrid.h"
+#include "platform/web/CanvasPainter.h"
 
 namespace battle {
 
@@ -46,10 +47,7 @@ class WebPlatform final : public Platform {
 
   int milliseconds_per_second_;
   std::function<std::vector<std::string>()> lines_;
-  std::vector<std::uint32_t> pixels_;
-  // What the canvas shows.
-  TextGrid shown_;
-  bool shown_once_ = false;
+  CanvasPainter painter_;
 };
 
 }  // namespace battle

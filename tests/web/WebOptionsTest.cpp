@@ -17,19 +17,23 @@ TEST(WebOptions, ReadsSeedAndPauseAsBattleSimDoes) {
     Parameters parameters;
     std::optional<std::uint64_t> seed;
     int pause_ms;
+    bool watch;
   } cases[] = {
-      {{}, std::nullopt, 1000},
-      {{{"seed", "0"}}, 0, 1000},
-      {{{"seed", "18446744073709551615"}}, 18446744073709551615ULL, 1000},
-      {{{"seed", "007"}}, 7, 1000},
-      {{{"pause-ms", "0"}}, std::nullopt, 0},
-      {{{"pause-ms", "3600000"}, {"seed", "42"}}, 42, 3600000},
+      {{}, std::nullopt, 1000, false},
+      {{{"seed", "0"}}, 0, 1000, false},
+      {{{"seed", "18446744073709551615"}}, 18446744073709551615ULL, 1000, false},
+      {{{"seed", "007"}}, 7, 1000, false},
+      {{{"pause-ms", "0"}}, std::nullopt, 0, false},
+      {{{"pause-ms", "3600000"}, {"seed", "42"}}, 42, 3600000, false},
+      {{{"seed", "42"}, {"watch", ""}}, 42, 1000, true},
+      {{{"watch", ""}}, std::nullopt, 1000, true},
   };
   for (const auto& c : cases) {
     const WebOptionsParse parse = ParseWebOptions(c.parameters);
     EXPECT_EQ(parse.problem, "");
     EXPECT_EQ(parse.options.seed, c.seed);
     EXPECT_EQ(parse.options.pause_ms, c.pause_ms);
+    EXPECT_EQ(parse.options.watch, c.watch);
   }
 }
 
@@ -50,6 +54,8 @@ TEST(WebOptions, AnyBadParameterGivesOneSentenceAndTheDefaults) {
       {{{"seed", "1"}, {"seed", "2"}}, "seed more than once"},
       {{{"pause-ms", "1"}, {"pause-ms", "1"}}, "pause-ms more than once"},
       {{{"seed", "5"}, {"sead", "5"}}, "does not know: sead"},
+      {{{"watch", "yes"}, {"seed", "5"}}, "watch takes no value"},
+      {{{"watch", ""}, {"watch", ""}}, "watch more than once"},
       {{{std::string(200, 'x'), ""}}, "does not know: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
   };
   for (const auto& c : cases) {
@@ -59,6 +65,7 @@ TEST(WebOptions, AnyBadParameterGivesOneSentenceAndTheDefaults) {
     EXPECT_LT(parse.problem.size(), 200u);
     EXPECT_EQ(parse.options.seed, std::nullopt) << parse.problem;
     EXPECT_EQ(parse.options.pause_ms, 1000) << parse.problem;
+    EXPECT_FALSE(parse.options.watch) << parse.problem;
   }
 }
 

@@ -1,8 +1,8 @@
 // Plays the game's web page in a real headless browser (Debian's chromium or
 // firefox-esr, driven by puppeteer-core) and checks it against battle-sim:
 //   node browser-test.mjs --browser chromium|firefox --url URL-of-the-page/
-//        --battle-sim PATH --screen-grid PATH --announcements PATH --work DIR
-//        [--axe PATH-to-axe.min.js]
+//        --battle-sim PATH --screen-grid PATH --announcements PATH
+//        --viewer-chapters PATH --work DIR [--axe PATH-to-axe.min.js]
 // The page must be served from a sub-path (the URL's path is not "/"). Prints
 // one "ok"/"not ok" line per check and closes with "N passed, N failed".
 
@@ -15,7 +15,7 @@ const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
-for (const name of ['browser', 'url', 'battle-sim', 'screen-grid', 'announcements', 'work']) {
+for (const name of ['browser', 'url', 'battle-sim', 'screen-grid', 'announcements', 'viewer-chapters', 'work']) {
   if (!args[name]) {
     console.error(`browser-test: --${name} is missing`);
     process.exit(2);
@@ -160,6 +160,37 @@ async function compareWithFrame(page, frame, name) {
 
 async function pressKey(page) {
   await page.keyboard.press('KeyX');
+}
+
+// The viewer's status line beneath the page, and the frame it names.
+async function viewerStatus(page) {
+  return page.$eval('#viewer-status', (node) => node.textContent);
+}
+
+// Waits until the status line names frame n, paused, and no number is being
+// typed; returns nothing then, else what the line says.
+async function waitForViewer(page, n, total) {
+  try {
+    await page.waitForFunction(
+      (want) => document.getElementById('viewer-status').textContent.startsWith(want)
+        && !document.getElementById('viewer-status').textContent.includes('go to frame'),
+      { timeout: 10000, polling: 10 }, `frame ${n} of ${total}  `);
+    return undefined;
+  } catch {
+    return `waited for frame ${n}, the status line says |${await viewerStatus(page)}|`;
+  }
+}
+
+// The viewer of seed kSeed, paused at its first frame.
+async function openViewer(browser) {
+  const page = await openPage(browser, `?seed=${kSeed}&watch`);
+  await page.waitForFunction(() => document.getElementById('viewer-status').textContent !== '',
+    { timeout: 60000, polling: 20 });
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => /  paused/.test(document.getElementById('viewer-status').textContent),
+    { timeout: 5000, polling: 10 });
+  await page.keyboard.press('Home');
+  return page;
 }
 
 const options = launchOptions();
@@ -343,12 +374,149 @@ try {
     return undefined;
   });
 
+  // The viewer: what battle-sim's viewer knows of the game, and the whole trace.
+  const viewerLines = execFileSync(args['viewer-chapters'], [kSeed]).toString().trim().split('\n');
+  const total = Number(viewerLines[0].replace('total ', ''));
+  const chapters = viewerLines.slice(1).map((line) => {
+    const space = line.indexOf(' ');
+    return { frame: Number(line.slice(0, space)), title: line.slice(space + 1) };
+  });
+  const allFrames = traceFrames(kSeed);
+  const after = (n) => chapters.find((c) => c.frame > n).frame;
+  const before = (n) => chapters.filter((c) => c.frame < n).map((c) => c.frame).pop() || 1;
+  const titleAt = (n) => {
+    const at = chapters.filter((c) => c.frame <= n).map((c) => c.frame).pop();
+    return chapters.filter((c) => c.frame === at).map((c) => c.title).join(', ');
+  };
+
+  await check(`?seed=${kSeed}&watch: each key and button sequence shows --trace frame n and names n beneath`, async () => {
+    if (total !== allFrames.length) return `the viewer has ${total} frames, the trace ${allFrames.length}`;
+    const page = await openViewer(browser);
+    const keys = (...names) => async () => { for (const name of names) await page.keyboard.press(name); };
+    const click = (label) => async () => {
+      const [button] = await page.$$(`xpath/.//button[normalize-space()='${label}']`);
+      await button.click();
+    };
+    const type = (text) => async () => { await page.keyboard.type(text); };
+    const focusAndKeys = (selector, ...names) => async () => {
+      await page.focus(selector);
+      for (const name of names) await page.keyboard.press(name);
+    };
+    const gotoField = (text) => async () => {
+      await page.$eval('#goto-frame', (node) => { node.value = ''; });
+      await page.type('#goto-frame', text);
+      await page.keyboard.press('Enter');
+      await page.focus('#screen').catch(() => {});
+      await page.evaluate(() => document.activeElement && document.activeElement.blur());
+    };
+    // Each step: what is done, then the frame it leads to (from the one before).
+    const steps = [
+      ['Home', async () => {}, 1],
+      ['Right x3', keys('ArrowRight', 'ArrowRight', 'ArrowRight'), 4],
+      ['Left', keys('ArrowLeft'), 3],
+      ['Page Down', keys('PageDown'), after(3)],
+      ['Page Down again', keys('PageDown'), after(after(3))],
+      ['Page Up', keys('PageUp'), before(after(after(3)))],
+      ['End', keys('End'), total],
+      ['Right at the last frame', keys('ArrowRight'), total],
+      ['g 1 2 0 Enter', async () => { await page.keyboard.press('g'); await type('120')(); await page.keyboard.press('Enter'); }, 120],
+      ['g 9 Backspace 5 0 Enter', async () => { await page.keyboard.press('g'); await type('9')(); await page.keyboard.press('Backspace'); await type('50')(); await page.keyboard.press('Enter'); }, 50],
+      ['g 7 Escape', async () => { await page.keyboard.press('g'); await type('7')(); await page.keyboard.press('Escape'); }, 50],
+      ['Home, Left', keys('Home', 'ArrowLeft'), 1],
+      ['button Frame forward', click('Frame forward'), 2],
+      ['button Next chapter', click('Next chapter'), after(2)],
+      ['button Last frame', click('Last frame'), total],
+      ['button Previous chapter', click('Previous chapter'), before(total)],
+      ['button Frame back', click('Frame back'), before(total) - 1],
+      ['button First frame', click('First frame'), 1],
+      ['seek bar: focus, End', focusAndKeys('#seek', 'End'), total],
+      ['seek bar: Home, Right x2', focusAndKeys('#seek', 'Home', 'ArrowRight', 'ArrowRight'), 3],
+      ['go-to field 777 Enter', gotoField('777'), 777],
+      ['Tab to a button, Space presses it (Frame forward)', async () => {
+        await page.focus('button[data-key="ArrowLeft"]');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Space');
+        await page.evaluate(() => document.activeElement.blur());
+      }, 778],
+    ];
+    const problems = [];
+    for (const [name, act, n] of steps) {
+      await act();
+      const waited = await waitForViewer(page, n, total);
+      if (waited) { problems.push(`${name}: ${waited}`); continue; }
+      // The window viewer's own line: at most 80 characters.
+      const status = await viewerStatus(page);
+      const chapter = titleAt(n);
+      const expected = `frame ${n} of ${total}  1x  paused${chapter ? `  ${chapter}` : ''}`.slice(0, 80);
+      if (status !== expected) problems.push(`${name}: the status line |${status}|, expected |${expected}|`);
+      const problem = await compareWithFrame(page, allFrames[n - 1], `watch-${n}`);
+      if (problem) problems.push(`${name}: ${problem}`);
+    }
+    await page.close();
+    return problems.length ? problems.slice(0, 4).join(' ;; ') : undefined;
+  });
+
+  await check('watch: faster and slower step 1/4x..64x; playing and pausing again shows the frame named', async () => {
+    const page = await openViewer(browser);
+    const speeds = [];
+    const speedNow = async () => (await viewerStatus(page)).split('  ')[1];
+    for (let i = 0; i < 3; i += 1) await page.keyboard.press('-');
+    speeds.push(await speedNow());
+    for (let i = 0; i < 10; i += 1) await page.keyboard.press('+');
+    speeds.push(await speedNow());
+    const [button] = await page.$$("xpath/.//button[normalize-space()='Slower']");
+    await button.click();
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    speeds.push(await speedNow());
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => /^frame (\d+) /.exec(document.getElementById('viewer-status').textContent)[1] > 20,
+      { timeout: 10000, polling: 10 });
+    const pauseLabel = await page.$eval('#play-pause', (node) => node.textContent);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => /  paused/.test(document.getElementById('viewer-status').textContent),
+      { timeout: 5000, polling: 10 });
+    const status = await viewerStatus(page);
+    const resumeLabel = await page.$eval('#play-pause', (node) => node.textContent);
+    const n = Number(/^frame (\d+) /.exec(status)[1]);
+    const problem = await compareWithFrame(page, allFrames[n - 1], `watch-played-${n}`);
+    await page.close();
+    if (speeds.join() !== '1/4x,64x,32x') return `speeds ${speeds.join()}`;
+    if (pauseLabel !== 'Pause' || resumeLabel !== 'Resume') return `button ${pauseLabel} / ${resumeLabel}`;
+    return problem;
+  });
+
+  await check("watch: the seek bar's chapter marks are the viewer's chapters, beneath the page", async () => {
+    const page = await openViewer(browser);
+    const marks = await page.$$eval('#chapter-marks option', (nodes) => nodes.map((node) => ({ frame: Number(node.value), title: node.label })));
+    const seek = await page.$eval('#seek', (node) => ({ min: node.min, max: node.max, list: node.list && node.list.id }));
+    const canvasBottom = await page.$eval('#screen', (node) => node.getBoundingClientRect().bottom);
+    const statusTop = await page.$eval('#viewer-status', (node) => node.getBoundingClientRect().top);
+    const shownMarks = await page.$$eval('#marks span', (nodes) => nodes.length);
+    await page.close();
+    if (JSON.stringify(marks) !== JSON.stringify(chapters)) {
+      return `marks ${JSON.stringify(marks).slice(0, 300)} expected ${JSON.stringify(chapters).slice(0, 300)}`;
+    }
+    if (shownMarks !== chapters.length) return `${shownMarks} marks drawn`;
+    if (seek.min !== '1' || seek.max !== String(total) || seek.list !== 'chapter-marks') return `seek bar ${JSON.stringify(seek)}`;
+    if (statusTop < canvasBottom) return 'the status line overlaps the page';
+    return undefined;
+  });
+
+  await check('without watch the viewer stays hidden', async () => {
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
+    await waitForFrame(page, 1);
+    const hidden = await page.$eval('#viewer', (node) => node.hidden);
+    await page.close();
+    return hidden ? undefined : 'the viewer shows';
+  });
+
   if (args.axe) {
-    await check('axe-core finds no violation, with and without a message beneath the page', async () => {
+    await check('axe-core finds no violation, with and without a message beneath the page, and in the viewer', async () => {
       const found = [];
-      for (const query of [`?seed=${kSeed}&pause-ms=${kLongPause}`, '?seed=bad&pause-ms=5000']) {
-        const page = await openPage(browser, query);
-        await waitForFrame(page, 1);
+      for (const query of [`?seed=${kSeed}&pause-ms=${kLongPause}`, '?seed=bad&pause-ms=5000', `?seed=${kSeed}&watch`]) {
+        const watching = query.endsWith('&watch');
+        const page = watching ? await openViewer(browser) : await openPage(browser, query);
+        if (!watching) await waitForFrame(page, 1);
         await page.addScriptTag({ path: args.axe });
         const violations = await page.evaluate(async () => (await window.axe.run()).violations
           .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));

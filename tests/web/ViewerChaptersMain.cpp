@@ -1,0 +1,28 @@
+// web-viewer-chapters SEED: what the viewer of the game of SEED knows, as the
+// web page's seek bar should mark it: "total N", then one "FRAME TITLE" line
+// per chapter, in order.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/RandomSource.h"
+#include "platform/web/WebOptions.h"
+#include "tools/watch/ViewerFilm.h"
+
+int main(int argc, char** argv) {
+  const auto seed = argc == 2 ? battle::ReadWholeNumber(argv[1], 0, UINT64_MAX) : std::nullopt;
+  if (!seed) {
+    std::fputs("usage: web-viewer-chapters SEED\n", stderr);
+    return 2;
+  }
+  const battle::watch::ViewerFilm film =
+      battle::watch::ViewerFilm::Record(std::make_unique<battle::SeededRandom>(*seed), 100'000);
+  std::printf("total %lld\n", static_cast<long long>(film.Frames()));
+  for (const battle::watch::Chapter& chapter : film.Play().chapters) {
+    std::printf("%lld %s\n", static_cast<long long>(chapter.frame),
+                battle::watch::ChapterTitle(chapter, film.Play().ended).c_str());
+  }
+  return 0;
+}
