@@ -466,6 +466,8 @@ try {
     speeds.push(await speedNow());
     const [button] = await page.$$("xpath/.//button[normalize-space()='Slower']");
     await button.click();
+    // The button keeps the focus, and with it Space: the page takes it back.
+    await page.evaluate(() => document.activeElement.blur());
     await new Promise((resolve) => setTimeout(resolve, 100));
     speeds.push(await speedNow());
     await page.keyboard.press('Space');
