@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# clang-tidy over the web front-end's emscripten-only files (the platform and
-# the page's main), which scripts/lint.sh never sees: it reads the compile
-# commands of the default build, which does not compile them. Uses the web
+# clang-tidy over the web front-end's emscripten-only files (the platform, the
+# viewer's display, the canvas painter and the page's main), which
+# scripts/lint.sh never sees: it reads the compile commands of the default
+# build, which does not compile them. Uses the web
 # build's compile commands (scripts/web-build.sh first) with emscripten's
 # target and sysroot, and reports only what lies in platform/web/.
 set -euo pipefail
@@ -16,7 +17,8 @@ trap 'rm -f "$log"' EXIT
 if ! clang-tidy -quiet -p build-web --header-filter='platform/web/' \
   --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot="$sysroot" \
   --extra-arg=-isystem"$sysroot/include/c++/v1" \
-  platform/web/WebPlatform.cpp platform/web/WebMain.cpp >"$log" 2>&1; then
+  platform/web/WebPlatform.cpp platform/web/WebMain.cpp platform/web/WebViewer.cpp \
+  platform/web/CanvasPainter.cpp >"$log" 2>&1; then
   grep -E '(warning|error): ' "$log" >&2 || tail -n 20 "$log" >&2
   echo "web-lint: clang-tidy found problems in platform/web/" >&2
   exit 1

@@ -186,7 +186,7 @@ async function openViewer(browser) {
   const page = await openPage(browser, `?seed=${kSeed}&watch`);
   await page.waitForFunction(() => document.getElementById('viewer-status').textContent !== '',
     { timeout: 60000, polling: 20 });
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await page.waitForFunction(() => /  paused/.test(document.getElementById('viewer-status').textContent),
     { timeout: 5000, polling: 10 });
   await page.keyboard.press('Home');
@@ -435,7 +435,7 @@ try {
       ['Tab to a button, Space presses it (Frame forward)', async () => {
         await page.focus('button[data-key="ArrowLeft"]');
         await page.keyboard.press('Tab');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         await page.evaluate(() => document.activeElement.blur());
       }, 778],
     ];
@@ -470,11 +470,11 @@ try {
     await page.evaluate(() => document.activeElement.blur());
     await new Promise((resolve) => setTimeout(resolve, 100));
     speeds.push(await speedNow());
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await page.waitForFunction(() => /^frame (\d+) /.exec(document.getElementById('viewer-status').textContent)[1] > 20,
       { timeout: 10000, polling: 10 });
     const pauseLabel = await page.$eval('#play-pause', (node) => node.textContent);
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await page.waitForFunction(() => /  paused/.test(document.getElementById('viewer-status').textContent),
       { timeout: 5000, polling: 10 });
     const status = await viewerStatus(page);
