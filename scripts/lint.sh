@@ -40,7 +40,9 @@ dirs_regex=$(
 )
 echo "lint: clang-tidy"
 # run-clang-tidy colours its output; the log keeps plain text.
-if ! run-clang-tidy -quiet -p "$build" -j "$jobs" "^$root/($dirs_regex)/" 2>&1 |
+# The compile commands are GCC's: a GCC-only warning flag is no error for clang.
+if ! run-clang-tidy -quiet -p "$build" -j "$jobs" -extra-arg=-Wno-unknown-warning-option \
+  "^$root/($dirs_regex)/" 2>&1 |
   sed 's/\x1b\[[0-9;]*m//g' >"$build/clang-tidy.log"; then
   grep -E '(warning|error): ' "$build/clang-tidy.log" | sort -u >&2 || tail -n 20 "$build/clang-tidy.log" >&2
   failed+=(clang-tidy)

@@ -8,6 +8,8 @@
 #include <span>
 
 #include "platform/GridRaster.h"
+#include "platform/window/PageWindow.h"
+#include "platform/window/SessionBus.h"
 #include "platform/window/StderrCapture.h"
 #include "platform/window/VideoDrivers.h"
 
@@ -80,40 +82,16 @@ std::unique_ptr<ViewerWindow> ViewerWindow::Open(std::string& error) {
     error = *refusal;
     return nullptr;
   }
-  const auto fail = [&error]() {
-    error = DescribeWindowFailure(SDL_GetError());
-    return nullptr;
-  };
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // What the display's libraries say while SDL starts is held back, so that
-  // a failure is told in one line.
-  StderrCapture capture;
-  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
-  const std::string library_says = capture.Finish();
-  if (!started) {
-    error = DescribeVideoFailure(SDL_GetError(), FirstLine(library_says));
-    return nullptr;
-  }
-  std::fputs(library_says.c_str(), stderr);
+  // As the game's window: no helper program is started through PATH.
+  UseOnlyARunningSessionBus();
+  if (!StartVideo(error)) return nullptr;
   viewer->sdl_started_ = true;
-  viewer->window_ =
-      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
-                       kWindowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (viewer->window_ == nullptr) return fail();
-  SDL_SetWindowMinimumSize(viewer->window_, kScreenWidth, kWindowHeight);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  viewer->renderer_ = SDL_CreateRenderer(viewer->window_, -1, 0);
-  if (viewer->renderer_ == nullptr) return fail();
-  if (SDL_RenderSetLogicalSize(viewer->renderer_, kScreenWidth, kWindowHeight) != 0 ||
-      SDL_RenderSetIntegerScale(viewer->renderer_, SDL_TRUE) != 0 ||
-      SDL_SetRenderDrawColor(viewer->renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0) {
-    return fail();
-  }
-  viewer->texture_ = SDL_CreateTexture(viewer->renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kWindowHeight);
-  if (viewer->texture_ == nullptr) return fail();
-  SDL_StopTextInput();
+  PageWindow page;
+  const bool opened = page.Open(kWindowTitle, kScreenWidth, kWindowHeight, error);
+  viewer->window_ = page.window;
+  viewer->renderer_ = page.renderer;
+  viewer->texture_ = page.texture;
+  if (!opened) return nullptr;
   viewer->Present();
   return viewer;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/GridRaster.h"
 #include "platform/Icon.h"
+#include "platform/window/PageWindow.h"
 #include "platform/window/SessionBus.h"
 #include "platform/window/StderrCapture.h"
 #include "platform/window/VideoDrivers.h"
@@ -79,34 +80,18 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
   }
   UseOnlyARunningSessionBus();
   // Whatever fails below, the destructor releases what was made before it.
-  const auto fail = [&error]() {
-    error = DescribeWindowFailure(SDL_GetError());
-    return nullptr;
-  };
   if (!platform->guard_.Start(DisplayNameForMessage(), error)) return nullptr;
   // The stop signals are the guard's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // One 640 x 480 page of text a second needs no GPU: SDL's software renderer
-  // starts faster, holds a fraction of the memory of a GL context and idles
-  // cheaper. The environment (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION)
-  // still has the last word.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ForgiveWakeUpsOfClosedWindows();
-  StderrCapture capture;
-  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
-  const std::string library_says = capture.Finish();
-  if (!started) {
-    error = DescribeVideoFailure(SDL_GetError(), FirstLine(library_says));
-    return nullptr;
-  }
-  // Said on the way to a window that opened: not held back.
-  std::fputs(library_says.c_str(), stderr);
+  if (!StartVideo(error)) return nullptr;
   platform->sdl_started_ = true;
-  platform->window_ =
-      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
-                       kScreenHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (platform->window_ == nullptr) return fail();
+  PageWindow page;
+  const bool opened = page.Open(kWindowTitle, kScreenWidth, kScreenHeight, error);
+  platform->window_ = page.window;
+  platform->renderer_ = page.renderer;
+  platform->texture_ = page.texture;
+  if (!opened) return nullptr;
   // The game's icon in the title bar and the task switcher, as installed.
   std::vector<std::uint32_t> icon = DrawIcon(kWindowIconSize);
   if (SDL_Surface* surface =
@@ -115,23 +100,6 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
     SDL_SetWindowIcon(platform->window_, surface);
     SDL_FreeSurface(surface);
   }
-  // Smaller than the page, the font could no longer be drawn pixel for pixel.
-  SDL_SetWindowMinimumSize(platform->window_, kScreenWidth, kScreenHeight);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  platform->renderer_ = SDL_CreateRenderer(platform->window_, -1, 0);
-  if (platform->renderer_ == nullptr) return fail();
-  // However large the window, the page keeps its 640 x 480 pixels, scaled by
-  // the largest whole factor that fits and centred on black.
-  if (SDL_RenderSetLogicalSize(platform->renderer_, kScreenWidth, kScreenHeight) != 0 ||
-      SDL_RenderSetIntegerScale(platform->renderer_, SDL_TRUE) != 0 ||
-      SDL_SetRenderDrawColor(platform->renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0) {
-    return fail();
-  }
-  platform->texture_ = SDL_CreateTexture(platform->renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  if (platform->texture_ == nullptr) return fail();
-  // The game reads no text; keep the input method out of the way.
-  SDL_StopTextInput();
   platform->Present();
   // After the first frame: SDL moves and raises the window to set it.
   SDL_SetWindowMaximumSize(platform->window_, kLargestWindowSide, kLargestWindowSide);

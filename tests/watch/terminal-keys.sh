@@ -82,5 +82,13 @@ wait_for_text "^frame $frames of $frames  1x  paused" 5
 tm send-keys q
 wait_for_status 5
 [ "$status" = 0 ] || fail "q ended the viewer of a random file with status $status"
-wait_for_text "more than its 14 random numbers" 5
+# The notice may wrap in the pane (it names the file's full path): read the
+# pane with its wrapped lines joined.
+tries=0
+until tm capture-pane -p -J | grep -q "more than its 14 random numbers"; do
+  tries=$((tries + 1))
+  [ "$tries" -le 100 ] || fail "no notice that the random file ran dry; the pane shows:
+$(pane_text)"
+  sleep 0.05
+done
 echo "$script: ok"
