@@ -126,12 +126,14 @@
   };
   // Keys the browser would otherwise use to scroll the page.
   var kScrollKeys = [' ', 'PageUp', 'PageDown', 'Home', 'End', 'ArrowLeft', 'ArrowRight'];
+  var kSeekKeys = ['PageUp', 'PageDown', 'Home', 'End', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'];
   function onViewerKey(event) {
     if (event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab') return;
     var target = event.target;
-    // The fields keep their own keys; a button keeps Space and Enter, which
-    // press it.
-    if (target instanceof HTMLInputElement) return;
+    // The go-to field keeps its keys, the seek bar those that move it, and a
+    // button Space and Enter, which press it; every other key is the viewer's.
+    if (target === gotoFrame) return;
+    if (target === seek && kSeekKeys.indexOf(event.key) >= 0) return;
     if (target instanceof HTMLButtonElement && (event.key === ' ' || event.key === 'Enter')) return;
     if (kScrollKeys.indexOf(event.key) >= 0) event.preventDefault();
     queueKeys([event.key]);

@@ -431,6 +431,7 @@ try {
       ['button First frame', click('First frame'), 1],
       ['seek bar: focus, End', focusAndKeys('#seek', 'End'), total],
       ['seek bar: Home, Right x2', focusAndKeys('#seek', 'Home', 'ArrowRight', 'ArrowRight'), 3],
+      ['seek bar focused: g 5 Enter is the viewer\'s', focusAndKeys('#seek', 'g', '5', 'Enter'), 5],
       ['go-to field 777 Enter', gotoField('777'), 777],
       ['Tab to a button, Space presses it (Frame forward)', async () => {
         await page.focus('button[data-key="ArrowLeft"]');
