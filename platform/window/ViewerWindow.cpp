@@ -21,6 +21,8 @@ constexpr int kStatusHeight = kGlyphHeight;
 constexpr int kWindowHeight = kScreenHeight + kStatusHeight;
 // Light grey, as the page's attribute 7.
 constexpr int kStatusColor = 7;
+// How often a wait looks whether a stop signal came.
+constexpr Uint64 kStopCheckMs = 200;
 
 std::optional<ViewerInput> KeyOf(const SDL_Keysym& key) {
   switch (key.sym) {
@@ -84,6 +86,9 @@ std::unique_ptr<ViewerWindow> ViewerWindow::Open(std::string& error) {
   }
   // As the game's window: no helper program is started through PATH.
   UseOnlyARunningSessionBus();
+  if (!viewer->guard_.Start(DisplayNameForMessage(), error)) return nullptr;
+  // The stop signals are the guard's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo(error)) return nullptr;
   viewer->sdl_started_ = true;
   PageWindow page;
@@ -93,6 +98,7 @@ std::unique_ptr<ViewerWindow> ViewerWindow::Open(std::string& error) {
   viewer->texture_ = page.texture;
   if (!opened) return nullptr;
   viewer->Present();
+  viewer->guard_.Connected();
   return viewer;
 }
 
@@ -167,20 +173,22 @@ std::optional<ViewerInput> ViewerWindow::InputOf(const SDL_Event& event) {
 
 std::optional<ViewerInput> ViewerWindow::WaitForInput(int timeout_ms) {
   // Nothing (the caller looks at its clock again and waits anew) after an
-  // event that is no key of the viewer's.
+  // event that is no key of the viewer's. The wait goes in slices, so that a
+  // stop signal quits within one.
+  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, timeout_ms));
   SDL_Event event;
-  int got = 0;
-  if (timeout_ms < 0) {
-    got = SDL_WaitEvent(&event);
-    // The event queue failed: nothing more can come.
-    if (got != 1) return ViewerInput{ViewerKey::kQuit};
-  } else if (timeout_ms == 0) {
-    got = SDL_PollEvent(&event);
-  } else {
-    got = SDL_WaitEventTimeout(&event, timeout_ms);
+  for (;;) {
+    if (DisplayGuard::StopRequested()) return ViewerInput{ViewerKey::kQuit};
+    Uint64 slice = kStopCheckMs;
+    if (timeout_ms >= 0) {
+      const Uint64 now = SDL_GetTicks64();
+      slice = now >= deadline ? 0 : std::min(deadline - now, kStopCheckMs);
+    }
+    const int got =
+        slice == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(slice));
+    if (got == 1) return InputOf(event);
+    if (timeout_ms >= 0 && SDL_GetTicks64() >= deadline) return std::nullopt;
   }
-  if (got != 1) return std::nullopt;
-  return InputOf(event);
 }
 
 }  // namespace battle

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ViewerDisplay.h"
+#include "platform/window/DisplayGuard.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,7 +18,10 @@ namespace battle {
 
 // The viewer in an SDL2 window: the 640 x 480 page with the viewer's status
 // line below it, one text row high, scaled together by the largest whole
-// factor that fits the window.
+// factor that fits the window. As the game's window, it keeps a display that
+// stops answering from holding it (DisplayGuard): SIGINT, SIGTERM and SIGHUP
+// quit it even then, and a display that never answers is given up after a
+// few seconds.
 class ViewerWindow final : public ViewerDisplay {
  public:
   // Returns nullptr and sets error to the reason when no window can be opened.
@@ -32,6 +36,9 @@ class ViewerWindow final : public ViewerDisplay {
   void Present();
   std::optional<ViewerInput> InputOf(const SDL_Event& event);
 
+  // First, so that it ends last: should the display block the window's
+  // teardown after a stop signal, the guard ends the program.
+  DisplayGuard guard_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -5,11 +5,21 @@
 # game window: ", with every control character of a name escaped, and ends
 # with status 1 within a few seconds; SIGTERM and SIGINT end it within 1 s
 # with status 0 even while the display holds it. stdin is no terminal, so the
-# game does not turn to playing in one.
+# game does not turn to playing in one. With --viewer, the same holds for
+# battle-sim's viewer window (battle-sim --watch), whose line starts
+# "battle-sim: ".
 #
 #   display-faults.sh BATTLE [CASE...]
+#   display-faults.sh --viewer BATTLE-SIM [CASE...]
 set -u
 script=display-faults
+# What runs, with its arguments (game_args is split on spaces), the program's
+# name that starts its line, and its window's title.
+game_args='' program=battle title=Untitled
+if [ "$1" = --viewer ]; then
+  shift
+  game_args='--watch --seed 7' program=battle-sim title='Battle viewer'
+fi
 battle=$1
 shift
 . "$(dirname "$0")/xvfb-session.sh"
@@ -47,7 +57,7 @@ expect_refusal() {
   [ ! -s "$work/out" ] || fail "wrote to stdout: $(head -c 200 "$work/out")"
   lines=$(wc -l <"$work/err")
   [ "$lines" = 1 ] || fail "want one line on stderr, got $lines: $(head -c 400 "$work/err")"
-  grep -q "^battle: cannot open the game window: $says" "$work/err" ||
+  grep -q "^$program: cannot open the game window: $says" "$work/err" ||
     fail "unexpected message: $(cat "$work/err")"
   if LC_ALL=C grep -q "$(printf '[\001-\010\013-\037\177]')" "$work/err"; then
     fail "the message holds control characters: $(od -c "$work/err" | head -n 3)"
@@ -57,7 +67,8 @@ expect_refusal() {
 # Sends signal $1 to the game $2 s after it started on a display that holds
 # it, and checks that it ends within 1 s with status 0.
 expect_stop() {
-  start_game env --default-signal=INT "$battle"
+  # shellcheck disable=SC2086
+  start_game env --default-signal=INT "$battle" $game_args
   sleep "$2"
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before SIG$1: $(cat "$work/game.err")"
   asked=$(now_ms)
@@ -73,8 +84,10 @@ expect_stop() {
 # No display at all.
 case_no_display() {
   limit=10 want=1 says='no display found'
-  expect_refusal env -u DISPLAY -u WAYLAND_DISPLAY "$battle"
-  # Nor a terminal: the one line gives both reasons.
+  # shellcheck disable=SC2086
+  expect_refusal env -u DISPLAY -u WAYLAND_DISPLAY "$battle" $game_args
+  # Nor a terminal: the game's one line gives both reasons.
+  [ "$program" = battle ] || return 0
   grep -q "; nor play in a terminal: stdin and stdout are not both a terminal$" "$work/err" ||
     fail "the line does not say why the terminal cannot serve: $(cat "$work/err")"
 }
@@ -82,20 +95,24 @@ case_no_display() {
 # A display name with a line break and an escape sequence in it.
 case_odd_display_name() {
   limit=10 want=1 says='cannot reach display ":9\\n\\x1b\[31mred"'
-  expect_refusal env DISPLAY="$(printf ':9\n\033[31mred')" "$battle"
+  # shellcheck disable=SC2086
+  expect_refusal env DISPLAY="$(printf ':9\n\033[31mred')" "$battle" $game_args
 }
 
 # SDL told to draw into memory only: refused, since no one would see it.
 case_invisible_driver() {
   limit=10 want=1 says='SDL_VIDEODRIVER="dummy" draws the game where no one can see it'
-  expect_refusal env SDL_VIDEODRIVER=dummy "$battle"
+  # shellcheck disable=SC2086
+  expect_refusal env SDL_VIDEODRIVER=dummy "$battle" $game_args
 }
 
 # Four descriptors allowed: too few for any display connection. (Those a
 # test runner left open above 2 are closed first, as a shell would have them.)
 case_few_descriptors() {
   limit=10 want=1 says='too many open files (this process may open 4; see ulimit -n)'
-  expect_refusal sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec "$0"' "$battle"
+  # shellcheck disable=SC2086
+  expect_refusal sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec "$0" "$@"' \
+    "$battle" $game_args
 }
 
 # A display that wants a cookie the game does not have: one line of the
@@ -106,7 +123,8 @@ case_refused_cookie() {
   start_extra_xvfb -auth "$work/server-auth"
   : >"$work/no-cookies"
   limit=10 want=1 says="cannot reach display \":$extra_display\" (Authorization required"
-  expect_refusal env DISPLAY=":$extra_display" XAUTHORITY="$work/no-cookies" "$battle"
+  # shellcheck disable=SC2086
+  expect_refusal env DISPLAY=":$extra_display" XAUTHORITY="$work/no-cookies" "$battle" $game_args
 }
 
 # A display server that accepts the connection and never answers (stopped),
@@ -115,11 +133,13 @@ case_silent_display() {
   start_extra_xvfb
   kill -STOP "$extra_pid"
   limit=10 want=1 says="display \":$extra_display\" does not answer (nothing within 5 s)"
-  expect_refusal env DISPLAY=":$extra_display" "$battle"
+  # shellcheck disable=SC2086
+  expect_refusal env DISPLAY=":$extra_display" "$battle" $game_args
   [ "$took" -ge 4500 ] || fail "gave up on the display after $took ms, before its 5 s"
   limit=10 want=1 says="Wayland display \"/tmp/.X11-unix/X$extra_display\" does not answer"
+  # shellcheck disable=SC2086
   expect_refusal env -u DISPLAY WAYLAND_DISPLAY="/tmp/.X11-unix/X$extra_display" \
-    XDG_RUNTIME_DIR="$work" "$battle"
+    XDG_RUNTIME_DIR="$work" "$battle" $game_args
   DISPLAY=":$extra_display" expect_stop TERM 1
   DISPLAY=":$extra_display" expect_stop INT 1
   kill -CONT "$extra_pid"
@@ -130,8 +150,9 @@ case_silent_display() {
 case_display_stops_midgame() {
   start_extra_xvfb
   for signal in TERM HUP; do
-    DISPLAY=":$extra_display" start_game "$battle"
-    DISPLAY=":$extra_display" find_game_window >/dev/null || exit 1
+    # shellcheck disable=SC2086
+    DISPLAY=":$extra_display" start_game "$battle" $game_args
+    DISPLAY=":$extra_display" find_game_window "$title" >/dev/null || exit 1
     sleep 1.5
     kill -STOP "$extra_pid"
     sleep 0.5

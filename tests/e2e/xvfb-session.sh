@@ -137,13 +137,14 @@ open_game_window() {
   window=$(find_game_window) || exit 1
 }
 
-# Prints the id of the game's visible window titled "Untitled", waiting up to
+# Prints the id of the game's visible window titled "Untitled" (or $1), waiting up to
 # 30 s for it to appear: a loaded machine, or a window manager starting for the
 # first time on a fresh one, can take many seconds to show it.
 find_game_window() {
+  window_title=${1:-Untitled}
   tries=0
   while :; do
-    id=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
+    id=$(xdotool search --onlyvisible --name "^$window_title\$" 2>/dev/null | head -n 1)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
@@ -153,7 +154,7 @@ find_game_window() {
     [ ! -e "$work/killed" ] || fail "the game outran its deadline of $game_deadline s"
     tries=$((tries + 1))
     [ "$tries" -le 300 ] ||
-      fail "no window titled Untitled within 30 s; windows: $(xdotool search --name . getwindowname %@ 2>&1 | tr '\n' ',' | head -c 300)"
+      fail "no window titled $window_title within 30 s; windows: $(xdotool search --name . getwindowname %@ 2>&1 | tr '\n' ',' | head -c 300)"
     sleep 0.1
   done
 }
