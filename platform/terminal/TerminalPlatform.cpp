@@ -3,48 +3,18 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <term.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <iterator>
 #include <string>
 #include <utility>
 
-#include "platform/terminal/TerminalColors.h"
 #include "platform/terminal/TerminalOutput.h"
 
 namespace battle {
 namespace {
-
-// Shown instead of the grid while the terminal is too small for it: the
-// longest wording that fits on its one line, so that even a narrow pane reads
-// what it needs and the size it has (the last fits 20 columns at any size a
-// pane that narrow can have).
-std::string EnlargeRequest() {
-  const std::string need =
-      std::to_string(TextGrid::kColumns) + " x " + std::to_string(TextGrid::kRows);
-  const std::string has = std::to_string(COLS) + " x " + std::to_string(LINES);
-  const std::string short_need =
-      std::to_string(TextGrid::kColumns) + "x" + std::to_string(TextGrid::kRows);
-  const std::string short_has = std::to_string(COLS) + "x" + std::to_string(LINES);
-  const std::string wordings[] = {
-      "Please make the terminal at least " + need + " to watch the battle (it is " + has + ")",
-      "Please make the terminal at least " + need + " (it is " + has + ")",
-      "Needs " + need + ", it is " + has,
-      "Need " + short_need + ", is " + short_has,
-      short_need + " > " + short_has,
-  };
-  for (const std::string& wording : wordings) {
-    if (std::cmp_less_equal(wording.size(), COLS)) return wording;
-  }
-  return wordings[std::size(wordings) - 1];
-}
 
 bool IsHangUp(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
 
@@ -71,43 +41,15 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(LiveOptions options, st
 TerminalPlatform::~TerminalPlatform() { RestoreTerminal(); }
 
 bool TerminalPlatform::StartCurses(std::string& error) {
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    error = "TERM is not set, so the terminal's type is unknown";
-    return false;
-  }
-  // The size comes from the terminal itself, also when LINES or COLUMNS are
-  // set in the environment.
-  use_tioctl(TRUE);
-  if (tcgetattr(STDOUT_FILENO, &shell_modes_) != 0) {
-    error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
-    return false;
-  }
   output_ = TerminalOutput::Open(STDOUT_FILENO, error);
   if (!output_) return false;
-  screen_ = newterm(nullptr, output_->Stream(), stdin);
-  if (screen_ == nullptr) {
+  if (!curses_.Start(output_->Stream(), error)) {
     output_.reset();
-    error = std::string("the terminal type \"") + type + "\" is unknown";
     return false;
   }
-  const char* cup_string = tigetstr("cup");
-  if (cup_string == nullptr || cup_string == reinterpret_cast<const char*>(-1)) {
-    error = std::string("the terminal type \"") + type + "\" cannot move its cursor";
-    RestoreTerminal();
-    return false;
-  }
-  cbreak();
-  noecho();
-  intrflush(stdscr, FALSE);
-  leaveok(stdscr, TRUE);
-  curs_set(0);
   // Keys waiting do not cut a frame's output short: every frame is drawn.
   typeahead(-1);
-  PrepareColors();
-  erase();
   ForgetShownCells();
-  ArmFaultRestore();
   if (!output_->Gather(error)) {
     RestoreTerminal();
     return false;
@@ -115,44 +57,13 @@ bool TerminalPlatform::StartCurses(std::string& error) {
   return true;
 }
 
-void TerminalPlatform::PrepareColors() {
-  const ColorDepth depth = has_colors() && start_color() == OK && COLOR_PAIRS > 16
-                               ? ColorDepthOf(true, COLORS)
-                               : ColorDepth::kNone;
-  // Curses falls back to its colour pair 0 after every frame and for blanks,
-  // and sends both colours at every change of pair. Pair 0 is made the
-  // game's text colour on its black (bright white; the ANSI white, the bright
-  // one in bold, on 8 or 16 colours): most frames then need no colour codes.
-  const TerminalColor plain = TerminalColorOf(depth == ColorDepth::kAnsi ? 7 : 15, depth);
-  const bool plain_is_pair_zero =
-      depth != ColorDepth::kNone && assume_default_colors(plain.foreground, plain.background) == OK;
-  for (int attribute = 0; attribute < 16; ++attribute) {
-    const TerminalColor color = TerminalColorOf(attribute, depth);
-    attr_t cell = color.bold ? A_BOLD : A_NORMAL;
-    const int pair = attribute + 1;
-    const bool in_pair_zero = plain_is_pair_zero && color.foreground == plain.foreground &&
-                              color.background == plain.background;
-    if (depth != ColorDepth::kNone && !in_pair_zero &&
-        init_extended_pair(pair, color.foreground, color.background) == OK) {
-      cell |= static_cast<attr_t>(COLOR_PAIR(pair));
-    }
-    cell_attributes_[static_cast<std::size_t>(attribute)] = cell;
-  }
-  // Blank cells, also beyond the grid, are the game's black (pair 0, or the
-  // colours of attribute 0); a blank is a blank whatever colour it was
-  // written in.
-  blank_ = static_cast<unsigned long>(' ') |
-           (plain_is_pair_zero ? 0 : cell_attributes_[0] & ~static_cast<unsigned long>(A_BOLD));
-  bkgd(static_cast<chtype>(blank_));
-}
-
 void TerminalPlatform::Present() {
-  if (screen_ == nullptr) return;
+  if (curses_.handle == nullptr) return;
   if (LINES < TextGrid::kRows || COLS < TextGrid::kColumns) {
     erase();
     ForgetShownCells();
-    const std::string request = EnlargeRequest();
-    attrset(static_cast<attr_t>(cell_attributes_[15]));
+    const std::string request = EnlargeRequest(COLS, LINES);
+    attrset(static_cast<attr_t>(curses_.cell_attributes[15]));
     mvaddnstr(0, 0, request.c_str(), COLS);
     attrset(A_NORMAL);
   } else {
@@ -165,7 +76,7 @@ void TerminalPlatform::Present() {
     // changes in a row, which curses would otherwise rewrite in their old
     // colour rather than move the cursor over them.
     constexpr int kBridgedBlanks = 4;
-    unsigned long pen = blank_ & ~static_cast<unsigned long>(A_CHARTEXT);
+    unsigned long pen = curses_.blank & ~static_cast<unsigned long>(A_CHARTEXT);
     for (int row = 0; row < TextGrid::kRows; ++row) {
       int last_drawn = -1;
       for (int column = 0; column < TextGrid::kColumns; ++column) {
@@ -175,14 +86,15 @@ void TerminalPlatform::Present() {
         const int gap = column - last_drawn - 1;
         bool bridged = last_drawn >= 0 && gap <= kBridgedBlanks;
         for (int between = last_drawn + 1; bridged && between < column; ++between) {
-          bridged = shown_[static_cast<std::size_t>(row * TextGrid::kColumns + between)] == blank_;
+          bridged =
+              shown_[static_cast<std::size_t>(row * TextGrid::kColumns + between)] == curses_.blank;
         }
         if (bridged) {
           for (int between = 0; between < gap; ++between) addch(static_cast<chtype>(' ' | pen));
         } else {
           move(row, column);
         }
-        const bool blank = glyph == blank_;
+        const bool blank = glyph == curses_.blank;
         if (!blank) pen = glyph & ~static_cast<unsigned long>(A_CHARTEXT);
         // In the window's last cell addch says ERR, having written the cell.
         addch(static_cast<chtype>(blank ? (' ' | pen) : glyph));
@@ -201,26 +113,13 @@ void TerminalPlatform::Present() {
 }
 
 unsigned long TerminalPlatform::GlyphOf(const TextGrid::Cell& cell) const {
-  if (cell.IsBlank()) return blank_;
+  if (cell.IsBlank()) return curses_.blank;
   const auto character = static_cast<unsigned char>(cell.character);
   const chtype glyph = (character >= ' ' && character <= '~') ? character : '?';
-  return glyph | static_cast<chtype>(cell_attributes_[cell.color & 0x0F]);
+  return glyph | static_cast<chtype>(curses_.cell_attributes[cell.color & 0x0F]);
 }
 
 void TerminalPlatform::ForgetShownCells() { shown_.fill(0); }
-
-void TerminalPlatform::ArmFaultRestore() {
-  // What endwin would send, short of moving the cursor: plain text, the
-  // terminal's own colours, the cursor, the main screen.
-  std::string restore;
-  for (const char* name : {"sgr0", "op", "cnorm", "rmcup"}) {
-    const char* capability = tigetstr(name);
-    if (capability != nullptr && capability != reinterpret_cast<const char*>(-1)) {
-      restore += capability;
-    }
-  }
-  TerminalSignals::ArmFaultRestore(STDOUT_FILENO, shell_modes_, restore);
-}
 
 void TerminalPlatform::Suspend() {
   // Curses puts the terminal back for the shell, and takes it again when the
@@ -237,7 +136,7 @@ void TerminalPlatform::Suspend() {
 }
 
 void TerminalPlatform::DiscardKeyPresses() {
-  if (screen_ != nullptr) flushinp();
+  if (curses_.handle != nullptr) flushinp();
 }
 
 bool TerminalPlatform::ReadKeys() {
@@ -249,7 +148,7 @@ bool TerminalPlatform::ReadKeys() {
 }
 
 void TerminalPlatform::FollowNewSize() {
-  if (screen_ == nullptr) return;
+  if (curses_.handle == nullptr) return;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
@@ -334,15 +233,9 @@ void TerminalPlatform::RestoreTerminal() {
     const TerminalSignals::Received received = signals_->Take();
     if (stop_signal_ == 0) stop_signal_ = received.stop_signal;
     if (fatal_signal_ == 0) fatal_signal_ = received.fatal_signal;
-    TerminalSignals::DisarmFaultRestore();
   }
-  if (screen_ != nullptr) {
-    output_->Direct();
-    curs_set(1);
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-  }
+  if (curses_.handle != nullptr) output_->Direct();
+  curses_.End();
   output_.reset();
   signals_.reset();
   // A signal whose default action ends the process has its way now that the

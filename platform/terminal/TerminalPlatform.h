@@ -1,7 +1,5 @@
 #pragma once
 
-#include <termios.h>
-
 #include <array>
 #include <chrono>
 #include <memory>
@@ -11,11 +9,9 @@
 #include "platform/LiveOptions.h"
 #include "platform/Platform.h"
 #include "platform/TextGrid.h"
+#include "platform/terminal/CursesScreen.h"
 #include "platform/terminal/TerminalOutput.h"
 #include "platform/terminal/TerminalSignals.h"
-
-// ncurses' screen (SCREEN).
-struct screen;
 
 namespace battle {
 
@@ -60,9 +56,6 @@ class TerminalPlatform final : public Platform {
   explicit TerminalPlatform(LiveOptions options);
 
   bool StartCurses(std::string& error);
-  void PrepareColors();
-  // Prepares what a fault signal writes to give the terminal back.
-  void ArmFaultRestore();
   // The curses character a cell shows as.
   unsigned long GlyphOf(const TextGrid::Cell& cell) const;
   // After the screen was cleared: every cell is drawn again.
@@ -89,15 +82,9 @@ class TerminalPlatform final : public Platform {
   // Where curses writes; set while the terminal is ours.
   std::unique_ptr<TerminalOutput> output_;
   // Set while the terminal is ours.
-  screen* screen_ = nullptr;
-  // The curses attribute (colour pair and bold) of each text attribute.
-  std::array<unsigned long, 16> cell_attributes_{};
-  // The curses character of a blank cell.
-  unsigned long blank_ = ' ';
+  CursesScreen curses_;
   // What curses was last given for each cell of the grid; 0 for nothing.
   std::array<unsigned long, static_cast<std::size_t>(TextGrid::kColumns* TextGrid::kRows)> shown_{};
-  // The terminal's modes before the game.
-  termios shell_modes_{};
 };
 
 }  // namespace battle

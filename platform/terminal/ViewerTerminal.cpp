@@ -3,13 +3,9 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-
-#include "platform/terminal/TerminalColors.h"
 
 namespace battle {
 namespace {
@@ -77,56 +73,11 @@ std::unique_ptr<ViewerTerminal> ViewerTerminal::Open(std::string& error) {
 ViewerTerminal::~ViewerTerminal() { Restore(); }
 
 bool ViewerTerminal::StartCurses(std::string& error) {
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    error = "TERM is not set, so the terminal's type is unknown";
-    return false;
-  }
-  use_tioctl(TRUE);
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    error = std::string("the terminal type \"") + type + "\" is unknown";
-    return false;
-  }
-  const char* cup_string = tigetstr("cup");
-  if (cup_string == nullptr || cup_string == reinterpret_cast<const char*>(-1)) {
-    error = std::string("the terminal type \"") + type + "\" cannot move its cursor";
-    Restore();
-    return false;
-  }
-  cbreak();
-  noecho();
+  if (!curses_.Start(stdout, error)) return false;
   nonl();
-  intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
-  leaveok(stdscr, TRUE);
-  curs_set(0);
-  // The colours as the game's terminal sets them, so that a page looks the
-  // same in both: pair 0 the plain text colour where the terminal allows it.
-  const ColorDepth depth = has_colors() && start_color() == OK && COLOR_PAIRS > 16
-                               ? ColorDepthOf(true, COLORS)
-                               : ColorDepth::kNone;
-  const TerminalColor plain = TerminalColorOf(depth == ColorDepth::kAnsi ? 7 : 15, depth);
-  const bool plain_is_pair_zero =
-      depth != ColorDepth::kNone && assume_default_colors(plain.foreground, plain.background) == OK;
-  for (int attribute = 0; attribute < 16; ++attribute) {
-    const TerminalColor color = TerminalColorOf(attribute, depth);
-    attr_t cell = color.bold ? A_BOLD : A_NORMAL;
-    const bool in_pair_zero = plain_is_pair_zero && color.foreground == plain.foreground &&
-                              color.background == plain.background;
-    if (depth != ColorDepth::kNone && !in_pair_zero &&
-        init_extended_pair(attribute + 1, color.foreground, color.background) == OK) {
-      cell |= static_cast<attr_t>(COLOR_PAIR(attribute + 1));
-    }
-    cell_attributes_[static_cast<std::size_t>(attribute)] = cell;
-  }
-  // Blanks, also beyond the page, are the game's black.
-  blank_ = static_cast<unsigned long>(' ') |
-           (plain_is_pair_zero ? 0 : cell_attributes_[0] & ~static_cast<unsigned long>(A_BOLD));
-  bkgd(static_cast<chtype>(blank_));
-  erase();
   return true;
 }
 
@@ -137,13 +88,11 @@ void ViewerTerminal::Show(const Page& page, std::string_view status) {
 }
 
 void ViewerTerminal::Draw() {
-  if (screen_ == nullptr) return;
+  if (curses_.handle == nullptr) return;
   erase();
   if (LINES < TextGrid::kRows || COLS < TextGrid::kColumns) {
-    const std::string request = "Please make the terminal at least " +
-                                std::to_string(TextGrid::kColumns) + " x " +
-                                std::to_string(TextGrid::kRows) + " to watch the game";
-    attrset(static_cast<attr_t>(cell_attributes_[15]));
+    const std::string request = EnlargeRequest(COLS, LINES);
+    attrset(static_cast<attr_t>(curses_.cell_attributes[15]));
     mvaddnstr(0, 0, request.c_str(), COLS);
   } else {
     for (int row = 0; row < TextGrid::kRows; ++row) {
@@ -154,16 +103,16 @@ void ViewerTerminal::Draw() {
         const auto character = static_cast<unsigned char>(cell.character);
         if (cell.IsBlank()) {
           // A blank is a blank whatever colour it was written in.
-          addch(static_cast<chtype>(blank_));
+          addch(static_cast<chtype>(curses_.blank));
           continue;
         }
         const chtype glyph = (character > ' ' && character <= '~') ? character : '?';
-        addch(glyph | static_cast<chtype>(cell_attributes_[cell.color & 0x0F]));
+        addch(glyph | static_cast<chtype>(curses_.cell_attributes[cell.color & 0x0F]));
       }
     }
     // The status line only where the terminal has a row below the page.
     if (LINES > TextGrid::kRows) {
-      attrset(static_cast<attr_t>(cell_attributes_[7]));
+      attrset(static_cast<attr_t>(curses_.cell_attributes[7]));
       mvaddnstr(TextGrid::kRows, 0, status_.c_str(), COLS);
     }
   }
@@ -175,7 +124,7 @@ void ViewerTerminal::Draw() {
 std::optional<ViewerInput> ViewerTerminal::WaitForInput(int timeout_ms) {
   // Nothing (the caller looks at its clock again and waits anew) after a
   // key the viewer does not use, a resize or a signal it does not end on.
-  if (screen_ == nullptr) return ViewerInput{ViewerKey::kQuit};
+  if (curses_.handle == nullptr) return ViewerInput{ViewerKey::kQuit};
   // Keys curses has already taken in (the rest of an escape sequence, say).
   int key = getch();
   if (key == ERR) {
@@ -188,9 +137,21 @@ std::optional<ViewerInput> ViewerTerminal::WaitForInput(int timeout_ms) {
     }
     if ((watched[1].revents & POLLIN) != 0) {
       const TerminalSignals::Received received = signals_->Take();
+      if (received.fatal_signal != 0) {
+        // The terminal is given back, then the signal has its way.
+        fatal_signal_ = received.fatal_signal;
+        Restore();
+      }
       if (received.stop_signal != 0) {
         stop_signal_ = received.stop_signal;
         return ViewerInput{ViewerKey::kQuit};
+      }
+      if (received.suspended) {
+        // Ctrl-Z: the shell gets the terminal as it was until the viewer is
+        // continued, which then repaints it whole.
+        endwin();
+        TerminalSignals::StopHere();
+        Draw();
       }
       if (received.resized) {
         winsize size{};
@@ -229,14 +190,13 @@ void ViewerTerminal::Restore() {
   if (signals_) {
     const TerminalSignals::Received received = signals_->Take();
     if (stop_signal_ == 0) stop_signal_ = received.stop_signal;
+    if (fatal_signal_ == 0) fatal_signal_ = received.fatal_signal;
   }
-  if (screen_ != nullptr) {
-    curs_set(1);
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-  }
+  curses_.End();
   signals_.reset();
+  // A signal whose default action ends the process has its way now that the
+  // terminal is back.
+  if (fatal_signal_ != 0) TerminalSignals::DieOf(fatal_signal_);
 }
 
 }  // namespace battle

@@ -6,15 +6,17 @@
 #include <string>
 
 #include "platform/ViewerDisplay.h"
+#include "platform/terminal/CursesScreen.h"
 #include "platform/terminal/TerminalSignals.h"
-
-struct screen;
 
 namespace battle {
 
 // The viewer in an ncurses terminal: the page on its top 30 rows and the
 // status line on row 31 when the terminal has one. A terminal smaller than the
-// page shows a line asking to enlarge it instead.
+// page shows a line asking to enlarge it instead. Its signals are those of the
+// game's terminal (TerminalSignals): SIGINT, SIGTERM and SIGHUP quit, Ctrl-Z
+// gives the terminal back until fg, and any other signal that ends the
+// process puts the terminal back first.
 class ViewerTerminal final : public ViewerDisplay {
  public:
   // Returns nullptr and sets error to the reason when stdin and stdout are no
@@ -33,13 +35,11 @@ class ViewerTerminal final : public ViewerDisplay {
   void Restore();
 
   std::unique_ptr<TerminalSignals> signals_;
-  screen* screen_ = nullptr;
-  std::array<unsigned long, 16> cell_attributes_{};
-  // A blank cell: a space in the game's black.
-  unsigned long blank_ = ' ';
+  CursesScreen curses_;
   Page page_{};
   std::string status_;
   int stop_signal_ = 0;
+  int fatal_signal_ = 0;
 };
 
 }  // namespace battle

@@ -6,16 +6,25 @@
 # terminal back and then ends it by that signal, status 128 + the signal as
 # the shell reports it. A pane that is closed under a game that ignores SIGHUP
 # (as under nohup) ends it too, instead of leaving it spinning. (SIGKILL
-# cannot be caught: it leaves the terminal as the game set it.)
+# cannot be caught: it leaves the terminal as the game set it.) With
+# --viewer, the same holds for the viewer in the terminal (battle-sim --watch
+# --terminal).
 #
-#   signals.sh BATTLE-SIM
+#   signals.sh BATTLE-SIM [--viewer]
 set -u
 script=signals
 sim=$1
+# The arguments that play the game in the terminal (split on spaces).
+play='--terminal --seed 11 --pause-ms 3000'
+if [ "${2:-}" = --viewer ]; then
+  script="signals --viewer"
+  play='--watch --terminal --seed 11'
+fi
 . "$(dirname "$0")/tmux-session.sh"
 
 for stop in C-c TERM HUP; do
-  start_pane 80 30 tmux-256color "$sim" --terminal --seed 11 --pause-ms 3000
+  # shellcheck disable=SC2086
+  start_pane 80 30 tmux-256color "$sim" $play
   wait_for_text 'Lvl 1' 5
   case $stop in
     C-c) tm send-keys C-c; want=130 ;;
@@ -35,8 +44,8 @@ for case in QUIT:3 ILL:4 TRAP:5 ABRT:6 BUS:7 FPE:8 USR1:10 SEGV:11 USR2:12 PIPE:
   name=${case%%:*}
   number=${case#*:}
   # No core dump lands in the current directory.
-  start_pane 80 30 tmux-256color sh -c 'ulimit -c 0 && exec "$0" "$@"' "$sim" --terminal --seed 11 \
-    --pause-ms 3000
+  # shellcheck disable=SC2086
+  start_pane 80 30 tmux-256color sh -c 'ulimit -c 0 && exec "$0" "$@"' "$sim" $play
   wait_for_text 'Lvl 1' 5
   kill -"$number" "$game_pid"
   wait_for_status 2
@@ -47,8 +56,8 @@ for case in QUIT:3 ILL:4 TRAP:5 ABRT:6 BUS:7 FPE:8 USR1:10 SEGV:11 USR2:12 PIPE:
 done
 echo "$script: ok after every signal that ends the process"
 
-start_pane 80 30 tmux-256color sh -c 'trap "" HUP && exec "$0" "$@"' "$sim" --terminal --seed 11 \
-  --pause-ms 3000
+# shellcheck disable=SC2086
+start_pane 80 30 tmux-256color sh -c 'trap "" HUP && exec "$0" "$@"' "$sim" $play
 wait_for_text 'Lvl 1' 5
 tm kill-pane
 tries=0
@@ -72,8 +81,10 @@ until tm new-session -d -x 80 -y 30 "env TERM=tmux-256color PS1='prompt\$ ' bash
   sleep 0.1
 done
 wait_for_text '^prompt\$$' 5
-tm send-keys "'$sim' --terminal --seed 11 --pause-ms 3000" Enter
+tm send-keys "'$sim' $play" Enter
 wait_for_text 'Lvl 1' 5
+# The viewer is paused first, so that the page it repaints is the one it left.
+[ "${2:-}" != --viewer ] || tm send-keys Space
 tm send-keys C-z
 wait_for_text 'Stopped' 2
 [ "$(tm display-message -p '#{alternate_on} #{cursor_flag}')" = "0 1" ] ||
