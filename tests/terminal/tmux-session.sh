@@ -30,7 +30,7 @@ trap end_session EXIT
 # size whose terminal type is TERM. The pane prints "before the game", runs
 # the program (its pid in $work/game.pid), notes the terminal's modes in
 # $work/stty and the exit status in $work/status, prints "after the game" and
-# stays open.
+# stays open until its server is killed.
 start_pane() {
   width=$1
   height=$2
@@ -49,7 +49,9 @@ status=$?
 stty -a >"$work/stty" 2>&1
 echo "$status" >"$work/status.new" && mv "$work/status.new" "$work/status"
 echo "after the game"
-exec sleep 600
+# The pane stays open until its terminal goes away: then a read fails, also
+# when the hang-up came while the traps above still caught it.
+while read -r _; do :; done
 PANE
   # A server just killed may still be on its way out: try again a few times.
   tries=0
