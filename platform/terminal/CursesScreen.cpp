@@ -1,6 +1,7 @@
 #include "platform/terminal/CursesScreen.h"
 
 #include <curses.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -73,6 +74,18 @@ void CursesScreen::End() {
   endwin();
   delscreen(handle);
   handle = nullptr;
+}
+
+void CursesScreen::FollowNewSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+}
+
+void CursesScreen::SuspendUntilContinued() {
+  endwin();
+  TerminalSignals::StopHere();
 }
 
 void CursesScreen::PrepareColors() {

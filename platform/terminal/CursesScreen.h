@@ -29,6 +29,12 @@ struct CursesScreen {
   // Gives the terminal back as it was: cursor, modes, colours, the main
   // screen. Nothing when curses is not running.
   void End();
+  // After SIGWINCH: curses takes the size the terminal now has.
+  void FollowNewSize();
+  // Ctrl-Z: the shell gets the terminal as it was, and the process stops
+  // until it is continued; the next refresh takes the terminal again and
+  // repaints it whole.
+  void SuspendUntilContinued();
 
  private:
   void PrepareColors();

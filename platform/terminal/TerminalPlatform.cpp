@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,8 +124,7 @@ void TerminalPlatform::Suspend() {
   // Curses puts the terminal back for the shell, and takes it again when the
   // game goes on, repainting it whole.
   output_->Direct();
-  endwin();
-  TerminalSignals::StopHere();
+  curses_.SuspendUntilContinued();
   doupdate();
   ForgetShownCells();
   std::string error;
@@ -149,10 +147,7 @@ bool TerminalPlatform::ReadKeys() {
 
 void TerminalPlatform::FollowNewSize() {
   if (curses_.handle == nullptr) return;
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
-  }
+  curses_.FollowNewSize();
   erase();
   ForgetShownCells();
   Present();

@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -147,17 +146,11 @@ std::optional<ViewerInput> ViewerTerminal::WaitForInput(int timeout_ms) {
         return ViewerInput{ViewerKey::kQuit};
       }
       if (received.suspended) {
-        // Ctrl-Z: the shell gets the terminal as it was until the viewer is
-        // continued, which then repaints it whole.
-        endwin();
-        TerminalSignals::StopHere();
+        curses_.SuspendUntilContinued();
         Draw();
       }
       if (received.resized) {
-        winsize size{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-          resizeterm(size.ws_row, size.ws_col);
-        }
+        curses_.FollowNewSize();
         Draw();
       }
     }

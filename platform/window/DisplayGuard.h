@@ -39,6 +39,9 @@ class DisplayGuard {
   // program has to end once a stop signal came.
   static constexpr int kConnectSeconds = 5;
   static constexpr int kStopMilliseconds = 800;
+  // The longest a window's wait blocks in SDL before it looks at
+  // StopRequested() again.
+  static constexpr int kStopCheckMilliseconds = 200;
 
  private:
   void Watch(const std::string& display_name);

@@ -21,8 +21,7 @@ constexpr int kStatusHeight = kGlyphHeight;
 constexpr int kWindowHeight = kScreenHeight + kStatusHeight;
 // Light grey, as the page's attribute 7.
 constexpr int kStatusColor = 7;
-// How often a wait looks whether a stop signal came.
-constexpr Uint64 kStopCheckMs = 200;
+constexpr Uint64 kStopCheckMs = DisplayGuard::kStopCheckMilliseconds;
 
 std::optional<ViewerInput> KeyOf(const SDL_Keysym& key) {
   switch (key.sym) {

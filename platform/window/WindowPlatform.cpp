@@ -50,8 +50,7 @@ bool IsFullscreenToggle(const SDL_Keysym& key) {
   return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
 }
 
-// The longest a wait blocks in SDL before it looks for a stop signal.
-constexpr Uint64 kStopCheckMs = 200;
+constexpr Uint64 kStopCheckMs = DisplayGuard::kStopCheckMilliseconds;
 
 // The largest window the page is drawn into: the long side of the largest
 // screens made (8K, 7680 pixels) both ways, so the page is scaled by at most

@@ -11,6 +11,8 @@
 #
 #   display-faults.sh BATTLE [CASE...]
 #   display-faults.sh --viewer BATTLE-SIM [CASE...]
+# The arguments in $game_args / $play are split on spaces on purpose.
+# shellcheck disable=SC2086
 set -u
 script=display-faults
 # What runs, with its arguments (game_args is split on spaces), the program's
@@ -67,7 +69,6 @@ expect_refusal() {
 # Sends signal $1 to the game $2 s after it started on a display that holds
 # it, and checks that it ends within 1 s with status 0.
 expect_stop() {
-  # shellcheck disable=SC2086
   start_game env --default-signal=INT "$battle" $game_args
   sleep "$2"
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before SIG$1: $(cat "$work/game.err")"
@@ -84,7 +85,6 @@ expect_stop() {
 # No display at all.
 case_no_display() {
   limit=10 want=1 says='no display found'
-  # shellcheck disable=SC2086
   expect_refusal env -u DISPLAY -u WAYLAND_DISPLAY "$battle" $game_args
   # Nor a terminal: the game's one line gives both reasons.
   [ "$program" = battle ] || return 0
@@ -95,14 +95,12 @@ case_no_display() {
 # A display name with a line break and an escape sequence in it.
 case_odd_display_name() {
   limit=10 want=1 says='cannot reach display ":9\\n\\x1b\[31mred"'
-  # shellcheck disable=SC2086
   expect_refusal env DISPLAY="$(printf ':9\n\033[31mred')" "$battle" $game_args
 }
 
 # SDL told to draw into memory only: refused, since no one would see it.
 case_invisible_driver() {
   limit=10 want=1 says='SDL_VIDEODRIVER="dummy" draws the game where no one can see it'
-  # shellcheck disable=SC2086
   expect_refusal env SDL_VIDEODRIVER=dummy "$battle" $game_args
 }
 
@@ -110,7 +108,6 @@ case_invisible_driver() {
 # test runner left open above 2 are closed first, as a shell would have them.)
 case_few_descriptors() {
   limit=10 want=1 says='too many open files (this process may open 4; see ulimit -n)'
-  # shellcheck disable=SC2086
   expect_refusal sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec "$0" "$@"' \
     "$battle" $game_args
 }
@@ -123,7 +120,6 @@ case_refused_cookie() {
   start_extra_xvfb -auth "$work/server-auth"
   : >"$work/no-cookies"
   limit=10 want=1 says="cannot reach display \":$extra_display\" (Authorization required"
-  # shellcheck disable=SC2086
   expect_refusal env DISPLAY=":$extra_display" XAUTHORITY="$work/no-cookies" "$battle" $game_args
 }
 
@@ -133,11 +129,9 @@ case_silent_display() {
   start_extra_xvfb
   kill -STOP "$extra_pid"
   limit=10 want=1 says="display \":$extra_display\" does not answer (nothing within 5 s)"
-  # shellcheck disable=SC2086
   expect_refusal env DISPLAY=":$extra_display" "$battle" $game_args
   [ "$took" -ge 4500 ] || fail "gave up on the display after $took ms, before its 5 s"
   limit=10 want=1 says="Wayland display \"/tmp/.X11-unix/X$extra_display\" does not answer"
-  # shellcheck disable=SC2086
   expect_refusal env -u DISPLAY WAYLAND_DISPLAY="/tmp/.X11-unix/X$extra_display" \
     XDG_RUNTIME_DIR="$work" "$battle" $game_args
   DISPLAY=":$extra_display" expect_stop TERM 1
@@ -150,7 +144,6 @@ case_silent_display() {
 case_display_stops_midgame() {
   start_extra_xvfb
   for signal in TERM HUP; do
-    # shellcheck disable=SC2086
     DISPLAY=":$extra_display" start_game "$battle" $game_args
     DISPLAY=":$extra_display" find_game_window "$title" >/dev/null || exit 1
     sleep 1.5

@@ -11,6 +11,8 @@
 # --terminal).
 #
 #   signals.sh BATTLE-SIM [--viewer]
+# The arguments in $game_args / $play are split on spaces on purpose.
+# shellcheck disable=SC2086
 set -u
 script=signals
 sim=$1
@@ -23,7 +25,6 @@ fi
 . "$(dirname "$0")/tmux-session.sh"
 
 for stop in C-c TERM HUP; do
-  # shellcheck disable=SC2086
   start_pane 80 30 tmux-256color "$sim" $play
   wait_for_text 'Lvl 1' 5
   case $stop in
@@ -44,7 +45,6 @@ for case in QUIT:3 ILL:4 TRAP:5 ABRT:6 BUS:7 FPE:8 USR1:10 SEGV:11 USR2:12 PIPE:
   name=${case%%:*}
   number=${case#*:}
   # No core dump lands in the current directory.
-  # shellcheck disable=SC2086
   start_pane 80 30 tmux-256color sh -c 'ulimit -c 0 && exec "$0" "$@"' "$sim" $play
   wait_for_text 'Lvl 1' 5
   kill -"$number" "$game_pid"
@@ -56,7 +56,6 @@ for case in QUIT:3 ILL:4 TRAP:5 ABRT:6 BUS:7 FPE:8 USR1:10 SEGV:11 USR2:12 PIPE:
 done
 echo "$script: ok after every signal that ends the process"
 
-# shellcheck disable=SC2086
 start_pane 80 30 tmux-256color sh -c 'trap "" HUP && exec "$0" "$@"' "$sim" $play
 wait_for_text 'Lvl 1' 5
 tm kill-pane

@@ -35,25 +35,11 @@ status_line() {
 press() {
   xdotool key "$@"
 }
-find_viewer_window() {
-  tries=0
-  while :; do
-    id=$(xdotool search --onlyvisible --name '^Battle viewer$' 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    kill -0 "$game_pid" 2>/dev/null || fail "the viewer ended before its window appeared: $(cat "$work/game.err")"
-    tries=$((tries + 1))
-    [ "$tries" -le 300 ] || fail "no window titled 'Battle viewer' within 30 s"
-    sleep 0.1
-  done
-}
 . "$(dirname "$0")/watch-session.sh"
 
 start_xvfb
 start_game "$sim" --watch --seed "$seed"
-window=$(find_viewer_window) || exit 1
+window=$(find_game_window "Battle viewer") || exit 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "${WIDTH}x${HEIGHT}" = 640x496 ] || fail "the window measures ${WIDTH}x${HEIGHT}, not 640x496"
 focus_window "$window"
@@ -63,7 +49,7 @@ wait_for_game 5
 [ "$game_status" = 0 ] || fail "q ended the viewer with status $game_status"
 
 start_game "$sim" --watch --seed "$seed"
-window=$(find_viewer_window) || exit 1
+window=$(find_game_window "Battle viewer") || exit 1
 wait_for_status_line "^frame " 10
 "$send_close" "$window" || fail "could not ask the window to close"
 wait_for_game 5
