@@ -7,72 +7,52 @@
 #include <iostream>
 #include <string>
 
-#include "app/StandardDescriptors.h"
+#include "frontends/FrontEnds.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
+#include "platform/StandardDescriptors.h"
 #include "screen/BattleScreen.h"
-#if BATTLE_HAS_TERMINAL
-#include "platform/terminal/TerminalPlatform.h"
-#endif
-#if BATTLE_HAS_WINDOW
-#include "platform/window/WindowPlatform.h"
-#endif
 
 namespace {
 
-// Once the game is over: the seed it played, so that it can be watched again.
-void SayHowToReplay(const battle::Platform& platform) {
+// Plays the game from start-up to its end; once it is over, says the seed it
+// played, so that it can be watched again. Returns the exit status.
+int Play(battle::Platform& platform) {
+  battle::GameState game;
+  battle::BattleScreen screen(platform);
+  battle::StartUp(game, platform);
+  battle::RunBattleCycle(game, platform, screen);
   if (const auto seed = platform.ClockSeedUsed()) {
     std::cerr << "battle: this game was seed " << *seed
               << "; replay it with: battle-sim --window --seed " << *seed << '\n';
   }
-}
-
-// The game on the terminal; returns the exit status.
-int PlayInTerminal(const std::string& window_error) {
-#if BATTLE_HAS_TERMINAL
-  std::string error;
-  auto terminal = battle::TerminalPlatform::Open(battle::LiveOptions{}, error);
-  if (!terminal) {
-    std::cerr << "battle: cannot open the game window: " << window_error
-              << "; nor play in this terminal: " << error << '\n';
-    return 1;
-  }
-  battle::GameState game;
-  battle::BattleScreen screen(*terminal);
-  battle::StartUp(game, *terminal);
-  battle::RunBattleCycle(game, *terminal, screen);
-  SayHowToReplay(*terminal);
-  return terminal->ExitStatus();
-#else
-  std::cerr << "battle: cannot open the game window: " << window_error
-            << "; and this build cannot play in a terminal\n";
-  return 1;
-#endif
+  return platform.ExitStatus();
 }
 
 }  // namespace
 
 int main() {
   battle::OpenMissingStandardDescriptors();
-#if BATTLE_HAS_WINDOW
-  std::string error;
-  auto window = battle::WindowPlatform::Open(battle::LiveOptions{}, error);
-  if (!window) {
-    if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) return PlayInTerminal(error);
+  const battle::FrontEnd& window = battle::FrontEndOf(battle::FrontEndKind::kWindow);
+  const battle::FrontEnd& terminal = battle::FrontEndOf(battle::FrontEndKind::kTerminal);
+  std::string window_error;
+  if (auto platform = window.open_game(battle::LiveOptions{}, window_error)) {
+    return Play(*platform);
+  }
+  const bool on_a_terminal = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+  if (terminal.built && !on_a_terminal) {
     // Both ways to show the game are closed: say why for each.
-    std::cerr << "battle: cannot open the game window: " << error
+    std::cerr << "battle: " << window.cannot_open << ": " << window_error
               << "; nor play in a terminal: stdin and stdout are not both a terminal\n";
     return 1;
   }
-  battle::GameState game;
-  battle::BattleScreen screen(*window);
-  battle::StartUp(game, *window);
-  battle::RunBattleCycle(game, *window, screen);
-  SayHowToReplay(*window);
-  return 0;
-#else
-  return PlayInTerminal("this build has no window");
-#endif
+  std::string terminal_error;
+  auto platform = terminal.open_game(battle::LiveOptions{}, terminal_error);
+  if (!platform) {
+    std::cerr << "battle: " << window.cannot_open << ": " << window_error
+              << "; nor play in this terminal: " << terminal_error << '\n';
+    return 1;
+  }
+  return Play(*platform);
 }

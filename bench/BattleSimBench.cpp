@@ -15,27 +15,27 @@
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/RandomSource.h"
+#include "play/GameOutcome.h"
 #include "screen/NoScreen.h"
-#include "tools/GameRecord.h"
-#include "tools/TraceWriter.h"
+#include "sim/TraceWriter.h"
 
 namespace {
 
-using battle::sim::Drawing;
-using battle::sim::GameRecord;
+using battle::play::Drawing;
+using battle::play::GameOutcome;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kMaxBattles = 1'000'000;
 
 // Whole games, each from its own seed, as battle-sim --games plays them
 // (no screen) or with the battle screen drawn.
-void BM_WholeGames(benchmark::State& state, Drawing drawing) {
+void BM_WholeGames(benchmark::State& state, battle::play::Drawing drawing) {
   std::uint64_t game = 0;
   std::int64_t battles = 0;
   std::int64_t games = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
-    const GameRecord record =
-        battle::sim::PlayRecordedGame(battle::sim::GameSeed(0, game++), kMaxBattles, drawing);
+    const battle::play::GameOutcome record =
+        battle::play::PlayForOutcome(battle::play::GameSeed(0, game++), kMaxBattles, drawing);
     benchmark::DoNotOptimize(record.final_level);
     battles += record.battles;
     ++games;
@@ -47,10 +47,10 @@ void BM_WholeGames(benchmark::State& state, Drawing drawing) {
   state.counters["battles/game"] =
       benchmark::Counter(static_cast<double>(battles) / static_cast<double>(games));
 }
-BENCHMARK_CAPTURE(BM_WholeGames, battle_screen, Drawing::kBattleScreen)
+BENCHMARK_CAPTURE(BM_WholeGames, battle_screen, battle::play::Drawing::kBattleScreen)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
-BENCHMARK_CAPTURE(BM_WholeGames, no_screen, Drawing::kNoScreen)
+BENCHMARK_CAPTURE(BM_WholeGames, no_screen, battle::play::Drawing::kNoScreen)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
@@ -65,7 +65,7 @@ std::int64_t PlayRulesAlone(std::uint64_t seed) {
   while (platform.IsRunning() && battles < kMaxBattles) {
     battle::RunBattle(game, platform, none);
     ++battles;
-    if (battle::sim::PartyCanNoLongerLose(game)) break;
+    if (battle::play::PartyCanNoLongerLose(game)) break;
   }
   return battles;
 }
@@ -86,13 +86,15 @@ void BM_AgainstTheRulesAlone(benchmark::State& state) {
     return played;
   };
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
-    const std::uint64_t seed = battle::sim::GameSeed(0, game++);
+    const std::uint64_t seed = battle::play::GameSeed(0, game++);
     battles += timed(rules, [&] { return PlayRulesAlone(seed); });
     timed(no_screen, [&] {
-      return battle::sim::PlayRecordedGame(seed, kMaxBattles, Drawing::kNoScreen).battles;
+      return battle::play::PlayForOutcome(seed, kMaxBattles, battle::play::Drawing::kNoScreen)
+          .battles;
     });
     timed(battle_screen, [&] {
-      return battle::sim::PlayRecordedGame(seed, kMaxBattles, Drawing::kBattleScreen).battles;
+      return battle::play::PlayForOutcome(seed, kMaxBattles, battle::play::Drawing::kBattleScreen)
+          .battles;
     });
   }
   const auto rate = [&](Clock::duration total) {

@@ -4,10 +4,10 @@
 #
 #   bench/jobs_speedup.sh [BATTLE_SIM [GAMES]]
 #
-# BATTLE_SIM defaults to build-release/tools/battle-sim, GAMES to 10000.
+# BATTLE_SIM defaults to build-release/sim/battle-sim, GAMES to 10000.
 set -eu
 
-sim=${1:-build-release/tools/battle-sim}
+sim=${1:-build-release/sim/battle-sim}
 games=${2:-10000}
 cores=$(nproc)
 

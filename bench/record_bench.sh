@@ -17,7 +17,7 @@
 set -eu
 build=${1:-build}
 seed=${2:-7}
-battle_sim=$build/tools/battle-sim
+battle_sim=$build/sim/battle-sim
 trace_raster=$build/tests/record/trace-raster
 for program in "$battle_sim" "$trace_raster"; do
   [ -x "$program" ] || {

@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/TerminalColors.h"
+#include "frontends/terminal/TerminalColors.h"
 
 namespace {
 

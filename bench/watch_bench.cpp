@@ -19,11 +19,11 @@
 #include "platform/GridRaster.h"
 #include "platform/HeadlessPlatform.h"
 #include "screen/BattleScreen.h"
-#include "tools/watch/ViewerFilm.h"
+#include "viewer/ViewerFilm.h"
 
 namespace {
 
-using battle::watch::ViewerFilm;
+using battle::viewer::ViewerFilm;
 
 constexpr std::uint64_t kSeed = 7;
 constexpr std::uint64_t kEndless = 3280991106851806072ULL;

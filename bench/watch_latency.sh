@@ -11,7 +11,7 @@ set -eu
 build=$1
 samples=${2:-30}
 probe=$build/bench/window_probe
-sim=$build/tools/battle-sim
+sim=$build/sim/battle-sim
 for program in "$probe" "$sim"; do
   [ -x "$program" ] || {
     echo "watch_latency: $program is missing: build $build first (window_probe needs libxtst-dev)" >&2

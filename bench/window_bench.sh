@@ -29,7 +29,7 @@
 set -eu
 build=${1:-build}
 battle=$build/app/battle
-battle_sim=$build/tools/battle-sim
+battle_sim=$build/sim/battle-sim
 baseline=$build/bench/sdl_baseline
 probe=$build/bench/window_probe
 for program in "$battle" "$battle_sim" "$baseline" "$probe"; do

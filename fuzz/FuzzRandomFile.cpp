@@ -18,11 +18,11 @@
 #include <variant>
 #include <vector>
 
-#include "tools/RandomFile.h"
+#include "play/RandomFile.h"
 
 namespace {
 
-using battle::sim::RandomFileError;
+using battle::play::RandomFileError;
 
 // The value of one line, or nothing when the line is not acceptable.
 std::optional<std::uint32_t> LineValue(std::string_view line) {
@@ -73,8 +73,8 @@ Expectation Expect(std::string_view text) {
 }
 
 // The text read through the streaming reader, at most piece bytes at a time.
-battle::sim::RandomFileParse ReadInPieces(std::string_view text, std::size_t piece) {
-  battle::sim::RandomNumberReader reader([&](char* buffer, std::size_t room) -> std::ptrdiff_t {
+battle::play::RandomFileParse ReadInPieces(std::string_view text, std::size_t piece) {
+  battle::play::RandomNumberReader reader([&](char* buffer, std::size_t room) -> std::ptrdiff_t {
     const std::size_t count = std::min({room, piece, text.size()});
     std::memcpy(buffer, text.data(), count);
     text.remove_prefix(count);
@@ -87,13 +87,13 @@ battle::sim::RandomFileParse ReadInPieces(std::string_view text, std::size_t pie
   return values;
 }
 
-void Check(const battle::sim::RandomFileParse& parsed, const Expectation& expected) {
+void Check(const battle::play::RandomFileParse& parsed, const Expectation& expected) {
   if (const auto* values = std::get_if<std::vector<std::uint32_t>>(&parsed)) {
     if (expected.bad_line != 0) Fail("accepted a text with a bad line", expected.bad_line);
     if (*values != expected.values) Fail("accepted numbers differ from the lines", 0);
     return;
   }
-  const auto& error = std::get<RandomFileError>(parsed);
+  const auto& error = std::get<play::RandomFileError>(parsed);
   if (expected.bad_line == 0) Fail("refused an acceptable text", error.line);
   if (error.line != expected.bad_line) Fail("refusal names the wrong line", error.line);
   if (error.reason.empty()) Fail("refusal without a reason", error.line);
@@ -110,12 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t piece = data[0] % 32 + 1;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const Expectation expected = Expect(text);
-  const battle::sim::RandomFileParse whole = battle::sim::ParseRandomFile(text);
+  const battle::play::RandomFileParse whole = battle::play::ParseRandomFile(text);
   Check(whole, expected);
-  const battle::sim::RandomFileParse pieces = ReadInPieces(text, piece);
+  const battle::play::RandomFileParse pieces = ReadInPieces(text, piece);
   Check(pieces, expected);
-  if (const auto* error = std::get_if<RandomFileError>(&whole);
-      error != nullptr && error->reason != std::get<RandomFileError>(pieces).reason) {
+  if (const auto* error = std::get_if<play::RandomFileError>(&whole);
+      error != nullptr && error->reason != std::get<play::RandomFileError>(pieces).reason) {
     Fail("the reason depends on how the text was cut", error->line);
   }
   return 0;

@@ -6,7 +6,6 @@
 
 #include "platform/Font8x16.h"
 #include "platform/TextGrid.h"
-#include "platform/ViewerDisplay.h"
 
 namespace battle {
 

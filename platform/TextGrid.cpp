@@ -67,4 +67,21 @@ void TextGrid::ScrollRegionUp() {
   std::fill(row_start(kLastScrollRow), row_start(kLastScrollRow + 1), Cell{});
 }
 
+Page PageOf(const TextGrid& grid) {
+  Page page;
+  std::size_t index = 0;
+  for (int row = 1; row <= TextGrid::kRows; ++row) {
+    for (int column = 1; column <= TextGrid::kColumns; ++column)
+      page[index++] = grid.At(row, column);
+  }
+  return page;
+}
+
+std::string RowText(const TextGrid& grid, int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) text += grid.At(row, column).character;
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 }  // namespace battle

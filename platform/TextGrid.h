@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace battle {
@@ -61,5 +62,16 @@ class TextGrid {
   int cursor_column_ = 1;
   int color_ = 15;
 };
+
+// One page of the game as it stood at one frame: the 80 x 30 cells, rows top
+// to bottom.
+using Page = std::array<TextGrid::Cell, TextGrid::kColumns * TextGrid::kRows>;
+
+// The grid's cells as they stand now.
+Page PageOf(const TextGrid& grid);
+
+// Columns first to last of a row of the grid as text, without its trailing
+// blanks.
+std::string RowText(const TextGrid& grid, int row, int first, int last);
 
 }  // namespace battle

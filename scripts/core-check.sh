@@ -25,7 +25,8 @@ fi
 rm -f /tmp/core-check.$$
 echo "core-check: $core needs no SDL or curses symbol"
 
-binaries=(build/tests/battle_tests build/tests/sim/sim_tests build/tests/watch/watch_tests)
+binaries=(build/tests/platform/platform_tests build/tests/game/game_tests build/tests/screen/screen_tests
+  build/tests/play/play_tests build/tests/viewer/viewer_tests build/tests/sim/sim_tests)
 for fuzzer in build-fuzz/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] && binaries+=("$fuzzer")
 done

@@ -20,7 +20,7 @@ for tool in clang-tidy run-clang-tidy cppcheck clang-format; do
   fi
 done
 
-source_dirs=(app bench fuzz game platform screen tests tools)
+source_dirs=(app bench frontends fuzz game platform play record screen sim tests viewer)
 build="${LINT_BUILD_DIR:-build-lint}"
 jobs=$(nproc)
 failed=()

@@ -33,7 +33,7 @@ if ! ctest --preset asan -L '^(unit|sim)$' --no-tests=error -j"$(nproc)" >"$buil
 fi
 grep -E "tests passed" "$build/sanitize-tests.log" || true
 
-sim="$build/tools/battle-sim"
+sim="$build/sim/battle-sim"
 if [ -x "$sim" ]; then
   echo "sanitize: battle-sim --games $games"
   if ! "$sim" --games "$games" >"$build/sanitize-sim.log" 2>&1 ||

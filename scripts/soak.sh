@@ -29,7 +29,7 @@ if ! cmake --preset default -B "$build" >/dev/null ||
   echo "soak: the build FAILED" >&2
   exit 1
 fi
-sim="$build/tools/battle-sim"
+sim="$build/sim/battle-sim"
 
 # A game that ends lasts some 250 to 270 battles; one that can no longer end
 # is stopped a little earlier. 240 a game leaves a margin.

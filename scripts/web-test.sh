@@ -45,7 +45,7 @@ status=0
 for browser in "${browsers[@]}"; do
   node "$tests/browser-test.mjs" --browser "$browser" \
     --url "http://127.0.0.1:$port/games/battle/" \
-    --battle-sim build/tools/battle-sim --screen-grid build/tests/e2e/screen-grid \
+    --battle-sim build/sim/battle-sim --screen-grid build/tests/window/screen-grid \
     --announcements build/tests/web/web-announcements \
     --viewer-chapters build/tests/web/web-viewer-chapters \
     --axe "$tests/node_modules/axe-core/axe.min.js" \

@@ -6,7 +6,7 @@
 #   tests/package/window-icon.sh BATTLE ICON.png
 set -u
 script=window-icon
-. "$(dirname "$0")/../e2e/xvfb-session.sh"
+. "$(dirname "$0")/../window/xvfb-session.sh"
 [ $# = 2 ] || fail "usage: window-icon.sh BATTLE ICON.png"
 require_tools Xvfb xdotool xprop convert od
 battle=$1

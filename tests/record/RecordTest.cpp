@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "SimRun.h"
 #include "platform/VgaPalette.h"
 #include "screen/OpponentNames.h"
+#include "tests/support/SimRun.h"
 
 namespace battle::sim::test {
 namespace {

@@ -10,7 +10,7 @@ script=replay-line
 battle=$1
 battle_sim=$2
 screen_grid=$3
-. "$(dirname "$0")/../e2e/xvfb-session.sh"
+. "$(dirname "$0")/../window/xvfb-session.sh"
 
 require_tools Xvfb xdotool import
 start_xvfb

@@ -10,9 +10,9 @@
 
 #include "game/GameState.h"
 #include "game/StartUp.h"
-#include "tools/BalanceStats.h"
-#include "tools/GameRecord.h"
-#include "tools/StatsReport.h"
+#include "play/GameOutcome.h"
+#include "sim/BalanceStats.h"
+#include "sim/StatsReport.h"
 
 namespace battle::sim::test {
 namespace {
@@ -99,25 +99,25 @@ TEST(CanNoLongerEndTest, NeedsEveryBossMetNoThornsAndAHeroStanding) {
     return game;
   };
   const GameState ready = party();
-  EXPECT_TRUE(PartyCanNoLongerLose(ready));
+  EXPECT_TRUE(play::PartyCanNoLongerLose(ready));
 
   for (std::size_t row = 1; row <= GameState::kBosses; ++row) {
     GameState game = party();
     game.BossMet[row] = 0;
-    EXPECT_FALSE(PartyCanNoLongerLose(game)) << "boss row " << row << " not met";
+    EXPECT_FALSE(play::PartyCanNoLongerLose(game)) << "boss row " << row << " not met";
   }
 
   GameState thorns = party();
   thorns.ThornsTurns = 1;
-  EXPECT_FALSE(PartyCanNoLongerLose(thorns));
+  EXPECT_FALSE(play::PartyCanNoLongerLose(thorns));
 
   GameState fallen = party();
   for (std::size_t k = 1; k <= 4; ++k) fallen.HeroHp[k] = 0;
-  EXPECT_FALSE(PartyCanNoLongerLose(fallen));
+  EXPECT_FALSE(play::PartyCanNoLongerLose(fallen));
 
   GameState last_standing = fallen;
   last_standing.HeroHp[4] = 1;
-  EXPECT_TRUE(PartyCanNoLongerLose(last_standing));
+  EXPECT_TRUE(play::PartyCanNoLongerLose(last_standing));
 }
 
 // The statistics play against a screen that draws nothing: game for game the
@@ -127,9 +127,11 @@ TEST(NoScreenTest, ThousandsOfGamesComeOutAsWithTheBattleScreen) {
   BalanceTally drawn;
   BalanceTally undrawn;
   for (std::uint64_t i = 0; i < kGames; ++i) {
-    const std::uint64_t seed = GameSeed(17, i);
-    const GameRecord with_screen = PlayRecordedGame(seed, 1'000'000, Drawing::kBattleScreen);
-    const GameRecord without = PlayRecordedGame(seed, 1'000'000, Drawing::kNoScreen);
+    const std::uint64_t seed = play::GameSeed(17, i);
+    const play::GameOutcome with_screen =
+        play::PlayForOutcome(seed, 1'000'000, play::Drawing::kBattleScreen);
+    const play::GameOutcome without =
+        play::PlayForOutcome(seed, 1'000'000, play::Drawing::kNoScreen);
     ASSERT_EQ(with_screen.battles, without.battles) << "game " << i;
     ASSERT_EQ(with_screen.seconds, without.seconds) << "game " << i;
     ASSERT_EQ(with_screen.final_level, without.final_level) << "game " << i;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SimRun.h"
+#include "tests/support/SimRun.h"
 
 namespace battle::sim::test {
 namespace {

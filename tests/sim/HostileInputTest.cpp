@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "SimRun.h"
 #include "platform/HeadlessPlatform.h"
-#include "tools/RandomFile.h"
-#include "tools/WatchGame.h"
+#include "play/RandomFile.h"
+#include "sim/ChosenGame.h"
+#include "tests/support/SimRun.h"
 
 namespace battle::sim::test {
 namespace {
@@ -33,7 +33,7 @@ void ExpectRefused(const std::vector<std::string>& arguments, const std::string&
   std::string shown;
   for (const std::string& argument : arguments) {
     shown += ' ';
-    shown += ShownFileName(argument.substr(0, 60));
+    shown += play::ShownFileName(argument.substr(0, 60));
   }
   // Should a refusal be missed, no window may open on the tester's desktop.
   // Refusing bad input takes no more memory than a short run.
@@ -150,20 +150,22 @@ TEST(HostileInputTest, ABadLineFurtherDownIsRefusedOnceTheGameReachesIt) {
   };
   for (const ChosenGame& game : cases) {
     const ScratchDirectory files;
-    WatchOptions options;
+    ChosenGameOptions options;
     options.random_file = files.Write("game.random", game.numbers);
     options.pause_ms = 0;
     bool opened = false;
     std::int64_t pauses = 0;
     // The window's and the terminal's way through the game, on a platform
     // that needs neither.
-    const FrontEnd headless{"cannot open", [&](LiveOptions live, std::string& /*error*/) {
+    const FrontEnd headless{FrontEndKind::kWindow, "cannot open", true,
+                            [&](LiveOptions live, std::string& /*error*/) {
                               opened = true;
                               auto platform =
                                   std::make_unique<HeadlessPlatform>(std::move(live.random));
                               platform->SetFrameObserver([&pauses](auto /*kind*/) { ++pauses; });
-                              return platform;
-                            }};
+                              return std::unique_ptr<Platform>(std::move(platform));
+                            },
+                            nullptr};
     testing::internal::CaptureStderr();
     const int status = PlayChosenGame(options, headless);
     const std::string err = testing::internal::GetCapturedStderr();

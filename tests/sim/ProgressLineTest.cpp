@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "SimRun.h"
-#include "tools/ProgressLine.h"
+#include "sim/ProgressLine.h"
+#include "tests/support/SimRun.h"
 
 namespace battle::sim::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "SimRun.h"
+#include "tests/support/SimRun.h"
 
 namespace battle::sim::test {
 namespace {

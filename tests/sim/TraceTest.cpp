@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "SimRun.h"
+#include "tests/support/SimRun.h"
 
 namespace battle::sim::test {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "frontends/web/SpokenView.h"
+#include "frontends/web/WebOptions.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
-#include "platform/web/SpokenView.h"
-#include "platform/web/WebOptions.h"
 #include "screen/BattleScreen.h"
 
 int main(int argc, char** argv) {

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/web/SpokenView.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/RandomSource.h"
-#include "platform/web/SpokenView.h"
 #include "screen/BattleScreen.h"
 
 namespace battle {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "frontends/web/WebOptions.h"
 #include "platform/RandomSource.h"
-#include "platform/web/WebOptions.h"
-#include "tools/watch/ViewerFilm.h"
+#include "viewer/ViewerFilm.h"
 
 int main(int argc, char** argv) {
   const auto seed = argc == 2 ? battle::ReadWholeNumber(argv[1], 0, UINT64_MAX) : std::nullopt;
@@ -17,12 +17,12 @@ int main(int argc, char** argv) {
     std::fputs("usage: web-viewer-chapters SEED\n", stderr);
     return 2;
   }
-  const battle::watch::ViewerFilm film =
-      battle::watch::ViewerFilm::Record(std::make_unique<battle::SeededRandom>(*seed), 100'000);
+  const battle::viewer::ViewerFilm film =
+      battle::viewer::ViewerFilm::Record(std::make_unique<battle::SeededRandom>(*seed), 100'000);
   std::printf("total %lld\n", static_cast<long long>(film.Frames()));
-  for (const battle::watch::Chapter& chapter : film.Play().chapters) {
+  for (const battle::viewer::Chapter& chapter : film.Play().chapters) {
     std::printf("%lld %s\n", static_cast<long long>(chapter.frame),
-                battle::watch::ChapterTitle(chapter, film.Play().ended).c_str());
+                battle::viewer::ChapterTitle(chapter, film.Play().ended).c_str());
   }
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/web/ViewerKeys.h"
+#include "frontends/web/ViewerKeys.h"
 
 namespace battle {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/web/WebOptions.h"
+#include "frontends/web/WebOptions.h"
 
 namespace battle {
 namespace {

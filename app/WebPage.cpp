@@ -1,0 +1,88 @@
+// The game's web page: reads the page's parameters, tells the page which seed
+// it plays, then plays that game on the canvas until its closing key; or, with
+// watch, records that game and shows it in the viewer.
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontends/web/SpokenView.h"
+#include "frontends/web/WebOptions.h"
+#include "frontends/web/WebPlatform.h"
+#include "frontends/web/WebViewer.h"
+#include "game/BattleCycle.h"
+#include "game/GameState.h"
+#include "game/StartUp.h"
+#include "platform/RandomSource.h"
+#include "screen/BattleScreen.h"
+#include "viewer/ViewerFilm.h"
+#include "viewer/ViewerRun.h"
+
+namespace {
+
+// The seed in decimal (a JavaScript number cannot hold every 64-bit seed),
+// whether it came from the clock, and the problem with the address, if any.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_show_seed, (const char* seed, int from_clock, const char* problem),
+      { Module.battleShowSeed(UTF8ToString(seed), from_clock != 0, UTF8ToString(problem)); });
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_game_over, (), { Module.battleGameOver(); });
+
+// The viewer's frames and chapters, for the seek bar.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_viewer_start, (double total), { Module.battleViewerStart(total); });
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_viewer_chapter, (double frame, const char* title),
+      { Module.battleViewerChapter(frame, UTF8ToString(title)); });
+
+// As battle-sim --watch: a game that never ends is watched up to this many
+// frames.
+constexpr std::int64_t kMostFramesWatched = 100'000;
+
+// Records the game of seed and shows it in the viewer, for ever: the page is
+// closed by its tab.
+void Watch(std::uint64_t seed) {
+  const battle::viewer::ViewerFilm film = battle::viewer::ViewerFilm::Record(
+      std::make_unique<battle::SeededRandom>(seed), kMostFramesWatched);
+  battle_viewer_start(static_cast<double>(film.Frames()));
+  for (const battle::viewer::Chapter& chapter : film.Play().chapters) {
+    battle_viewer_chapter(static_cast<double>(chapter.frame),
+                          battle::viewer::ChapterTitle(chapter, film.Play().ended).c_str());
+  }
+  battle::WebViewerDisplay display;
+  battle::viewer::RunViewer(film, display, battle::viewer::ViewerStart{});
+}
+
+}  // namespace
+
+// The page passes each parameter of its address as two arguments, its name
+// and its value, both decoded. The page is built without exception catching:
+// whatever throws aborts the module, and the page says so beneath the canvas
+// (Module.onAbort in frontends/web/page/pre.js).
+// NOLINTNEXTLINE(bugprone-exception-escape)
+int main(int argc, char** argv) {
+  std::vector<std::pair<std::string, std::string>> parameters;
+  for (int i = 1; i + 1 < argc; i += 2) parameters.emplace_back(argv[i], argv[i + 1]);
+  const battle::WebOptionsParse parse = battle::ParseWebOptions(parameters);
+  const bool from_clock = !parse.options.seed.has_value();
+  const std::uint64_t seed = from_clock ? battle::ClockSeed() : *parse.options.seed;
+  battle_show_seed(std::to_string(seed).c_str(), from_clock ? 1 : 0, parse.problem.c_str());
+
+  if (parse.options.watch) {
+    Watch(seed);
+    return 0;
+  }
+  battle::WebPlatform platform(std::make_unique<battle::SeededRandom>(seed),
+                               parse.options.pause_ms);
+  battle::GameState game;
+  battle::BattleScreen screen(platform);
+  battle::SpokenView spoken(screen, platform.Grid());
+  platform.TellWithEachFrame([&spoken] { return spoken.TakeLinesShown(); });
+  battle::StartUp(game, platform);
+  battle::RunBattleCycle(game, platform, spoken);
+  battle_game_over();
+  return 0;
+}

@@ -1,0 +1,75 @@
+// The table of front-ends: the one place that knows which this build has.
+
+#include "frontends/FrontEnds.h"
+
+#include <array>
+
+#if BATTLE_HAS_WINDOW
+#include "frontends/window/ViewerWindow.h"
+#include "frontends/window/WindowPlatform.h"
+#endif
+#if BATTLE_HAS_TERMINAL
+#include "frontends/terminal/TerminalPlatform.h"
+#include "frontends/terminal/ViewerTerminal.h"
+#endif
+
+namespace battle {
+namespace {
+
+#if BATTLE_HAS_WINDOW
+constexpr bool kWindowBuilt = true;
+std::unique_ptr<Platform> OpenWindowGame(LiveOptions options, std::string& error) {
+  return WindowPlatform::Open(std::move(options), error);
+}
+std::unique_ptr<ViewerDisplay> OpenWindowViewer(std::string& error) {
+  return ViewerWindow::Open(error);
+}
+#else
+constexpr bool kWindowBuilt = false;
+std::unique_ptr<Platform> OpenWindowGame(LiveOptions /*options*/, std::string& error) {
+  error = "this build has no window front-end";
+  return nullptr;
+}
+std::unique_ptr<ViewerDisplay> OpenWindowViewer(std::string& error) {
+  error = "this build has no window front-end";
+  return nullptr;
+}
+#endif
+
+#if BATTLE_HAS_TERMINAL
+constexpr bool kTerminalBuilt = true;
+std::unique_ptr<Platform> OpenTerminalGame(LiveOptions options, std::string& error) {
+  return TerminalPlatform::Open(std::move(options), error);
+}
+std::unique_ptr<ViewerDisplay> OpenTerminalViewer(std::string& error) {
+  return ViewerTerminal::Open(error);
+}
+#else
+constexpr bool kTerminalBuilt = false;
+std::unique_ptr<Platform> OpenTerminalGame(LiveOptions /*options*/, std::string& error) {
+  error = "this build has no terminal front-end";
+  return nullptr;
+}
+std::unique_ptr<ViewerDisplay> OpenTerminalViewer(std::string& error) {
+  error = "this build has no terminal front-end";
+  return nullptr;
+}
+#endif
+
+const std::array<FrontEnd, 2> kFrontEnds = {{
+    {FrontEndKind::kWindow, "cannot open the game window", kWindowBuilt, OpenWindowGame,
+     OpenWindowViewer},
+    {FrontEndKind::kTerminal, "cannot play in the terminal", kTerminalBuilt, OpenTerminalGame,
+     OpenTerminalViewer},
+}};
+
+}  // namespace
+
+const FrontEnd& FrontEndOf(FrontEndKind kind) {
+  for (const FrontEnd& front_end : kFrontEnds) {
+    if (front_end.kind == kind) return front_end;
+  }
+  return kFrontEnds.front();
+}
+
+}  // namespace battle

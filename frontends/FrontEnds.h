@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/LiveOptions.h"
+#include "platform/Platform.h"
+#include "viewer/ViewerDisplay.h"
+
+namespace battle {
+
+// The places a person can watch the game: the desktop window and the
+// terminal. (The web page is a program of its own, with its one front-end.)
+enum class FrontEndKind { kWindow, kTerminal };
+
+// One row of the table of front-ends.
+struct FrontEnd {
+  FrontEndKind kind;
+  // What the program says when it cannot be opened, before the reason:
+  // "cannot open the game window", "cannot play in the terminal".
+  const char* cannot_open;
+  // Whether this build has it; one it lacks still opens, and fails with the
+  // reason.
+  bool built;
+  // The game's platform, or nullptr with the reason in error.
+  std::function<std::unique_ptr<Platform>(LiveOptions options, std::string& error)> open_game;
+  // The viewer's display, or nullptr with the reason in error.
+  std::function<std::unique_ptr<ViewerDisplay>(std::string& error)> open_viewer;
+};
+
+// The row of kind: every choice of a front-end in every program goes through
+// this table, and only its file knows which front-ends this build has.
+const FrontEnd& FrontEndOf(FrontEndKind kind);
+
+// How a library that links no front-end is handed the table.
+using FrontEndTable = const FrontEnd& (*)(FrontEndKind kind);
+
+}  // namespace battle

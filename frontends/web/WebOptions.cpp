@@ -1,0 +1,61 @@
+#include "frontends/web/WebOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace battle {
+
+std::optional<std::uint64_t> ReadWholeNumber(std::string_view text, std::uint64_t lowest,
+                                             std::uint64_t highest) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  std::uint64_t value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+WebOptionsParse ParseWebOptions(
+    const std::vector<std::pair<std::string, std::string>>& parameters) {
+  WebOptionsParse parse;
+  bool has_seed = false;
+  bool has_pause = false;
+  bool has_watch = false;
+  const auto refuse = [](std::string problem) {
+    WebOptionsParse refused;
+    refused.problem = std::move(problem);
+    return refused;
+  };
+  for (const auto& [name, value] : parameters) {
+    if (name == "seed") {
+      if (has_seed) return refuse("The address gives seed more than once.");
+      has_seed = true;
+      parse.options.seed = ReadWholeNumber(value, 0, std::numeric_limits<std::uint64_t>::max());
+      if (!parse.options.seed) {
+        return refuse("The seed must be a whole number from 0 to 18446744073709551615.");
+      }
+    } else if (name == "pause-ms") {
+      if (has_pause) return refuse("The address gives pause-ms more than once.");
+      has_pause = true;
+      const auto pause = ReadWholeNumber(value, 0, kLongestWebPauseMs);
+      if (!pause) return refuse("pause-ms must be a whole number from 0 to 3600000.");
+      parse.options.pause_ms = static_cast<int>(*pause);
+    } else if (name == "watch") {
+      if (has_watch) return refuse("The address gives watch more than once.");
+      has_watch = true;
+      if (!value.empty()) return refuse("watch takes no value: ?seed=S&watch shows the viewer.");
+      parse.options.watch = true;
+    } else {
+      // Long enough to recognise, short enough not to flood the page.
+      constexpr std::size_t kLongestNameShown = 40;
+      const std::string shown =
+          name.size() > kLongestNameShown ? name.substr(0, kLongestNameShown) + "..." : name;
+      return refuse("The address has a parameter this page does not know: " + shown +
+                    " (it knows seed, pause-ms and watch).");
+    }
+  }
+  return parse;
+}
+
+}  // namespace battle

@@ -1,0 +1,188 @@
+// The page's side of the game, run before the WebAssembly starts: the
+// canvas, the live region, the words beneath the page and the page's scale.
+(function () {
+  'use strict';
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', { alpha: false });
+  var actions = document.getElementById('actions');
+  var seedLine = document.getElementById('seed');
+  var problemLine = document.getElementById('problem');
+  var statusLine = document.getElementById('status');
+  var width = canvas.width;
+  var height = canvas.height;
+  // The live region keeps the latest lines only; each is announced once, when
+  // it is added.
+  var kLinesKept = 100;
+  var frames = 0;
+
+  // Each parameter of the address as two arguments of main: name, value.
+  var parameters = new URLSearchParams(window.location.search);
+  Module['arguments'] = [];
+  parameters.forEach(function (value, name) {
+    Module['arguments'].push(name, value);
+  });
+
+  var viewer = document.getElementById('viewer');
+  // The largest whole factor of device pixels that fits keeps the font crisp;
+  // where not even one fits, the page is scaled down keeping its shape.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    // The viewer's controls stay in sight beneath the page.
+    var below = viewer.hidden ? 0 : viewer.offsetHeight;
+    var room = Math.min(document.documentElement.clientWidth / width,
+                        Math.max(1, window.innerHeight - below) / height);
+    var whole = Math.floor(room * ratio);
+    var scale = whole >= 1 ? whole / ratio : room;
+    canvas.style.width = width * scale + 'px';
+    canvas.style.height = height * scale + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // The game's pauses: wakeUp resumes the game when the time is up (never when
+  // ms is negative) or when a key or a tap ends the pause first. The wake-up
+  // comes from a microtask, never from inside the key's own handler.
+  var wakeCurrent = null;
+  Module['battleWait'] = function (ms, wakeUp) {
+    var timer = null;
+    var finish = function () {
+      if (wakeCurrent !== finish) return;
+      wakeCurrent = null;
+      if (timer !== null) clearTimeout(timer);
+      wakeUp();
+    };
+    wakeCurrent = finish;
+    if (ms >= 0) timer = setTimeout(finish, ms);
+  };
+  Module['battleWake'] = function () {
+    if (wakeCurrent) queueMicrotask(wakeCurrent);
+  };
+
+  // The rows from top to top + rows changed; the rest of the canvas stays.
+  Module['battleShowFrame'] = function (bytes, prompt, top, rows) {
+    if (rows > 0) {
+      var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, rows);
+    }
+    frames += 1;
+    canvas.dataset.frame = String(frames);
+    canvas.dataset.state = prompt ? 'prompt' : 'playing';
+    if (frames === 1) canvas.dataset.firstFrameMs = performance.now().toFixed(1);
+  };
+
+  Module['battleAnnounce'] = function (text) {
+    var line = document.createElement('p');
+    line.textContent = text;
+    actions.appendChild(line);
+    while (actions.childElementCount > kLinesKept) actions.removeChild(actions.firstElementChild);
+  };
+
+  Module['battleShowSeed'] = function (seed, fromClock, problem) {
+    if (problem) {
+      problemLine.textContent = problem + ' This is a game from the clock instead.';
+      problemLine.hidden = false;
+    }
+    var replay = new URLSearchParams();
+    replay.set('seed', seed);
+    if (!problem && parameters.has('pause-ms')) replay.set('pause-ms', parameters.get('pause-ms'));
+    if (!problem && parameters.has('watch')) replay.set('watch', '');
+    var link = document.createElement('a');
+    // Relative to this page, so that it works from any folder of any host.
+    link.href = '?' + replay.toString();
+    link.textContent = 'replay this game';
+    seedLine.textContent = (fromClock ? 'Seed ' + seed + ', from the clock: ' : 'Seed ' + seed + ': ');
+    seedLine.appendChild(link);
+  };
+
+  Module['battleGameOver'] = function () {
+    canvas.dataset.state = 'over';
+    statusLine.textContent = 'The game is over.';
+  };
+
+  // The viewer (?seed=S&watch): the page's keys, buttons and seek bar queue
+  // key names, as the window viewer's keys; the game's side reads them one by
+  // one (frontends/web/ViewerKeys.cpp says what each means).
+  var viewerStatus = document.getElementById('viewer-status');
+  var seek = document.getElementById('seek');
+  var chapterMarks = document.getElementById('chapter-marks');
+  var marks = document.getElementById('marks');
+  var playPause = document.getElementById('play-pause');
+  var gotoForm = document.getElementById('goto');
+  var gotoFrame = document.getElementById('goto-frame');
+  var kKeysKept = 256;
+  var viewerKeys = [];
+  var viewerTotal = 1;
+  function queueKeys(keys) {
+    keys.forEach(function (key) {
+      if (viewerKeys.length < kKeysKept) viewerKeys.push(key);
+    });
+    Module.battleWake();
+  }
+  function goTo(frame) {
+    queueKeys(['Escape', 'g'].concat(String(frame).split(''), ['Enter']));
+  }
+  Module['battleViewerTakeKey'] = function () {
+    return viewerKeys.length ? viewerKeys.shift() : '';
+  };
+  // Keys the browser would otherwise use to scroll the page.
+  var kScrollKeys = [' ', 'PageUp', 'PageDown', 'Home', 'End', 'ArrowLeft', 'ArrowRight'];
+  var kSeekKeys = ['PageUp', 'PageDown', 'Home', 'End', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'];
+  function onViewerKey(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab') return;
+    var target = event.target;
+    // The go-to field keeps its keys, the seek bar those that move it, and a
+    // button Space and Enter, which press it; every other key is the viewer's.
+    if (target === gotoFrame) return;
+    if (target === seek && kSeekKeys.indexOf(event.key) >= 0) return;
+    if (target instanceof HTMLButtonElement && (event.key === ' ' || event.key === 'Enter')) return;
+    if (kScrollKeys.indexOf(event.key) >= 0) event.preventDefault();
+    queueKeys([event.key]);
+  }
+  Module['battleViewerStart'] = function (total) {
+    viewerTotal = Math.max(1, total);
+    seek.max = String(viewerTotal);
+    gotoFrame.max = String(viewerTotal);
+    canvas.setAttribute('aria-label', 'The recorded game, at the frame the status line beneath names');
+    document.body.classList.add('watching');
+    viewer.hidden = false;
+    document.addEventListener('keydown', onViewerKey);
+    viewer.querySelectorAll('button[data-key]').forEach(function (button) {
+      button.addEventListener('click', function () { queueKeys([button.dataset.key]); });
+    });
+    seek.addEventListener('input', function () { goTo(seek.value); });
+    gotoForm.addEventListener('submit', function (event) {
+      event.preventDefault();
+      if (/^[0-9]+$/.test(gotoFrame.value)) goTo(gotoFrame.value);
+    });
+    fit();
+  };
+  Module['battleViewerChapter'] = function (frame, title) {
+    var option = document.createElement('option');
+    option.value = String(frame);
+    option.label = title;
+    chapterMarks.appendChild(option);
+    var mark = document.createElement('span');
+    mark.title = 'frame ' + frame + ': ' + title;
+    mark.style.left = 'calc(' + ((frame - 1) / Math.max(1, viewerTotal - 1)) * 100 + '% - 1px)';
+    marks.appendChild(mark);
+  };
+  Module['battleViewerShow'] = function (bytes, top, rows, status) {
+    if (rows > 0) {
+      var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, rows);
+    }
+    viewerStatus.textContent = status;
+    var shown = /^frame (\d+) of (\d+)  \S+  (paused|playing)/.exec(status);
+    if (!shown) return;
+    canvas.dataset.frame = shown[1];
+    canvas.dataset.state = shown[3];
+    if (seek.value !== shown[1]) seek.value = shown[1];
+    seek.setAttribute('aria-valuetext', status);
+    playPause.textContent = shown[3] === 'paused' ? 'Resume' : 'Pause';
+  };
+
+  Module['onAbort'] = function (what) {
+    canvas.dataset.state = 'failed';
+    statusLine.textContent = 'The game could not run: ' + what;
+  };
+})();

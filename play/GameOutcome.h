@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/GameState.h"
+
+namespace battle::play {
+
+// What one whole game came to.
+struct GameOutcome {
+  // The game reached its end (EndProgram) within the battle limit.
+  bool ended = false;
+  // The game stopped because the party can no longer lose (see
+  // PartyCanNoLongerLose): it would go on for ever.
+  bool endless = false;
+  std::int64_t battles = 0;
+  // One second per pause: the time a person watching would sit through.
+  std::int64_t seconds = 0;
+  int final_level = 0;
+  std::int64_t defeats_below_final_level = 0;
+  // Per boss, in table order: fought it, and won that battle.
+  std::array<bool, GameState::kBosses> fought{};
+  std::array<bool, GameState::kBosses> beaten{};
+};
+
+// The seed of game number index of a run from base: depends on both alone.
+std::uint64_t GameSeed(std::uint64_t base, std::uint64_t index);
+
+// True after a battle from which on the party can never be beaten, so the game
+// can never end: every boss has been met, no Thorns is left and a hero stands.
+bool PartyCanNoLongerLose(const GameState& game);
+
+// How a recorded game is drawn. Statistics need only the game's decisions, so
+// they play against a view that draws nothing; the outcome is the same.
+enum class Drawing { kNoScreen, kBattleScreen };
+
+// Plays one game from start-up on the headless platform, battle by battle,
+// until it ends, has fought max_battles battles, or can no longer end.
+GameOutcome PlayForOutcome(std::uint64_t seed, std::int64_t max_battles,
+                           Drawing drawing = Drawing::kNoScreen);
+
+}  // namespace battle::play

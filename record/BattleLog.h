@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "record/FrameSink.h"
+
+namespace battle::record {
+
+// The battle log: one line per action line as the screen shows it, with the
+// frame it first appears in, the party's level and the opponent:
+//   frame 214  level 7  Andariel  Sorceress Yolva got hurt 31
+class BattleLog final : public FrameSink {
+ public:
+  explicit BattleLog(std::FILE* stream) : stream_(stream) {}
+
+  void Frame(const TextGrid& grid, const FrameFacts& facts) override;
+  bool Finish(const RecordingEnd& end, std::string& error) override;
+
+ private:
+  std::FILE* stream_;
+  std::string line_;
+};
+
+}  // namespace battle::record

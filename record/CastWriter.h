@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/TextGrid.h"
+#include "record/FrameSink.h"
+
+namespace battle::record {
+
+// An asciicast v2 recording: a JSON header line (80 x 30, the title, a theme
+// with the 16 colours of the window), then one line per event. Each frame is
+// one output event at the time the game shows it, holding only the terminal
+// codes that turn the previous frame into this one; moments worth a marker
+// are marker events.
+class CastWriter final : public FrameSink {
+ public:
+  CastWriter(std::FILE* stream, const std::string& title);
+
+  void Frame(const TextGrid& grid, const FrameFacts& facts) override;
+  bool Finish(const RecordingEnd& end, std::string& error) override;
+
+ private:
+  void WriteEvent(std::int64_t time_ms, const char* kind, const std::string& data);
+  void MoveTo(int row, int column);
+  void Put(const TextGrid::Cell& cell);
+
+  std::FILE* stream_;
+  TextGrid shown_;
+  bool first_ = true;
+  // What the terminal has after the codes written so far; 0 where unknown.
+  int row_ = 0;
+  int column_ = 0;
+  int color_ = -1;
+  std::string codes_;
+};
+
+// The asciicast header's theme palette: the 16 window colours in the order
+// of the terminal's colour numbers, "#rrggbb:#rrggbb:...".
+std::string ThemePalette();
+
+}  // namespace battle::record

@@ -1,0 +1,69 @@
+#include "record/FrameFacts.h"
+
+#include <cmath>
+
+#include "game/BossTable.h"
+#include "screen/OpponentNames.h"
+
+namespace battle::record {
+namespace {
+
+// Where the screen shows what a frame is about.
+constexpr int kPartyColumn = 51;
+constexpr int kResultRow = 13;
+constexpr int kResultColumn = 20;
+constexpr int kFirstMessageRow = 20;
+constexpr int kLastMessageRow = 23;
+constexpr int kLastMessageColumn = 69;
+constexpr std::string_view kDefeatLine = "You died, you lose!";
+constexpr std::string_view kVictoryLine = "You WIN!!!!!!!!!!!1!";
+
+}  // namespace
+
+FrameFacts FrameWatcher::Look(const GameState& game, const TextGrid& grid, bool game_over,
+                              int seconds) {
+  FrameFacts facts;
+  facts.number = ++frames_;
+  facts.time_ms = elapsed_ms_;
+  facts.duration_ms = seconds * pause_ms_;
+  elapsed_ms_ += facts.duration_ms;
+  facts.level = static_cast<int>(std::lround(PartyLevel(game)));
+  facts.opponent = OpponentName(game);
+  facts.game_over = game_over;
+
+  if (game.EnemyName != Opponent::kEnemy && bosses_met_.insert(facts.opponent).second) {
+    facts.markers.push_back(facts.opponent);
+  }
+  if (facts.level > level_) facts.markers.push_back("Level " + std::to_string(facts.level));
+  level_ = facts.level;
+
+  // The result line stays through the pause after a battle, over the last
+  // action's lines: those were logged with the frame that first showed them.
+  const std::string result = RowText(grid, kResultRow, kResultColumn, kPartyColumn - 1);
+  const bool shows_result = result == kDefeatLine || result == kVictoryLine;
+  if (shows_result && !showed_result_) {
+    if (result == kDefeatLine) {
+      facts.markers.push_back("Defeated at level " + std::to_string(facts.level));
+    } else if (game.EnemyName == Opponent::kPrimeEvils) {
+      facts.markers.emplace_back("Prime Evils beaten");
+    }
+  }
+  showed_result_ = shows_result;
+
+  // A line stays on the screen while a move strikes one hero after another,
+  // and after the battle under its result: it is new only in the frame where
+  // it changed, or in a new turn (a fresh roll) that printed it again.
+  const bool new_turn = game.TurnRoll != turn_roll_ || game.EnemyActionRoll != enemy_action_roll_;
+  turn_roll_ = game.TurnRoll;
+  enemy_action_roll_ = game.EnemyActionRoll;
+  messages_.resize(kLastMessageRow - kFirstMessageRow + 1);
+  for (int row = kFirstMessageRow; row <= kLastMessageRow; ++row) {
+    std::string line = RowText(grid, row, 1, kLastMessageColumn);
+    std::string& before = messages_[static_cast<std::size_t>(row - kFirstMessageRow)];
+    if (!line.empty() && (new_turn || line != before)) facts.action_lines.push_back(line);
+    before = std::move(line);
+  }
+  return facts;
+}
+
+}  // namespace battle::record

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+#include "platform/TextGrid.h"
+
+namespace battle::record {
+
+// What one frame of a recorded game shows, as a recording needs it: when it
+// comes, how long it stays, and what happened in it.
+struct FrameFacts {
+  // The frame's number as --trace counts it, from 1.
+  std::int64_t number = 0;
+  // When the frame appears and how long it stays before the next one (the
+  // last frame stays one second of pause), in milliseconds.
+  std::int64_t time_ms = 0;
+  std::int64_t duration_ms = 0;
+  int level = 0;
+  // The opponent's name as the screen shows it.
+  std::string opponent;
+  // The message lines that this frame shows for the first time, top to
+  // bottom, without their trailing blanks: lines that changed, or every line
+  // of a new turn.
+  std::vector<std::string> action_lines;
+  // Moments worth a marker: a boss's first appearance ("Andariel"), a level-up
+  // ("Level 12"), a defeat, the Prime Evils beaten.
+  std::vector<std::string> markers;
+  bool game_over = false;
+};
+
+// Follows a game frame by frame, from its first frame on, and tells what each
+// frame shows. It reads only the game's state and the screen.
+class FrameWatcher {
+ public:
+  // Each second of pause lasts pause_ms; times count from the first frame.
+  explicit FrameWatcher(int pause_ms) : pause_ms_(pause_ms) {}
+  // seconds: how long the game pauses on this frame.
+  FrameFacts Look(const GameState& game, const TextGrid& grid, bool game_over, int seconds);
+
+ private:
+  std::int64_t pause_ms_;
+  std::int64_t frames_ = 0;
+  std::int64_t elapsed_ms_ = 0;
+  int level_ = 1;
+  bool showed_result_ = false;
+  // The message rows and the turn's rolls as the previous frame had them.
+  std::vector<std::string> messages_;
+  float turn_roll_ = -1;
+  float enemy_action_roll_ = -1;
+  std::set<std::string> bosses_met_;
+};
+
+}  // namespace battle::record

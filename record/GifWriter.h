@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/GridRaster.h"
+#include "record/FrameSink.h"
+
+struct GifFileType;
+
+namespace battle::record {
+
+// An animated GIF of the window's exact pixels: one global palette of the 16
+// window colours, every frame stored as the rectangle that changed since the
+// one before (the first frame whole), each shown as long as the game shows
+// it. It has no looping extension, so it plays once.
+class GifWriter final : public FrameSink {
+ public:
+  explicit GifWriter(std::FILE* stream);
+  ~GifWriter() override;
+
+  void Frame(const TextGrid& grid, const FrameFacts& facts) override;
+  bool Finish(const RecordingEnd& end, std::string& error) override;
+
+ private:
+  bool Fail(int code);
+
+  std::FILE* stream_;
+  GifFileType* gif_ = nullptr;
+  int error_ = 0;
+  bool first_ = true;
+  std::vector<std::uint32_t> pixels_;
+  // The palette index of every pixel, as last stored and as now.
+  std::vector<std::uint8_t> shown_;
+  std::vector<std::uint8_t> current_;
+  std::vector<std::uint8_t> rectangle_;
+};
+
+}  // namespace battle::record

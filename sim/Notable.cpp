@@ -1,0 +1,154 @@
+#include "sim/Notable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "game/Outcome.h"
+#include "play/GameOutcome.h"
+
+namespace battle::sim {
+
+using play::Chapter;
+using play::GamePlay;
+using play::PlayGame;
+using play::PlayLimits;
+
+GameSummary SummariseGame(std::uint64_t seed, std::int64_t max_frames) {
+  const GamePlay play =
+      PlayGame(std::make_unique<SeededRandom>(seed), PlayLimits{max_frames, true});
+  GameSummary summary;
+  summary.seed = seed;
+  summary.frames = play.frames;
+  summary.ended = play.ended;
+  summary.final_level = play.final_level;
+  for (const Chapter& chapter : play.chapters) {
+    switch (chapter.kind) {
+      case Chapter::Kind::kLevelUp:
+        summary.level_frame = chapter.frame;
+        break;
+      case Chapter::Kind::kPrimeEvilsBeaten:
+        if (!summary.prime_evils_frame) summary.prime_evils_frame = chapter.frame;
+        break;
+      case Chapter::Kind::kDefeat:
+        if (static_cast<float>(chapter.level) < kFinalLevel) {
+          ++summary.defeats_below_final_level;
+          summary.last_early_defeat_frame = chapter.frame;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return summary;
+}
+
+std::vector<NotableGame> FindNotableGames(std::int64_t games, std::uint64_t base_seed, int jobs,
+                                          std::int64_t max_frames) {
+  std::vector<GameSummary> summaries(static_cast<std::size_t>(std::max<std::int64_t>(0, games)));
+  const int workers = std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::int64_t>(1, games)));
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(static_cast<std::size_t>(workers));
+    for (int worker = 0; worker < workers; ++worker) {
+      threads.emplace_back([&, worker] {
+        for (std::int64_t i = worker; i < games; i += workers) {
+          summaries[static_cast<std::size_t>(i)] =
+              SummariseGame(play::GameSeed(base_seed, static_cast<std::uint64_t>(i)), max_frames);
+        }
+      });
+    }
+  }
+  using Kind = NotableGame::Kind;
+  std::vector<std::optional<NotableGame>> best(5);
+  // Keeps candidate for its kind when better is true against the one held,
+  // or when none is held; a tie keeps the earlier game.
+  const auto offer = [&best](const NotableGame& candidate, auto better) {
+    auto& held = best[static_cast<std::size_t>(candidate.kind)];
+    if (!held || better(candidate, *held)) held = candidate;
+  };
+  const auto more = [](const NotableGame& a, const NotableGame& b) { return a.value > b.value; };
+  const auto less = [](const NotableGame& a, const NotableGame& b) { return a.value < b.value; };
+  for (std::size_t i = 0; i < summaries.size(); ++i) {
+    const GameSummary& game = summaries[i];
+    const auto index = static_cast<std::int64_t>(i);
+    if (game.prime_evils_frame) {
+      offer({Kind::kPrimeEvilsSoonest, game.seed, index, *game.prime_evils_frame,
+             *game.prime_evils_frame},
+            less);
+    }
+    if (game.ended) {
+      offer({Kind::kLongest, game.seed, index, game.frames, game.frames}, more);
+      offer({Kind::kShortest, game.seed, index, game.frames, game.frames}, less);
+    }
+    // A game that can no longer lose would climb for ever: only games that
+    // ended compete for the highest level.
+    if (game.ended) {
+      offer({Kind::kHighestLevel, game.seed, index, game.level_frame, game.final_level}, more);
+    }
+    if (game.defeats_below_final_level > 0) {
+      offer({Kind::kMostEarlyDefeats, game.seed, index, game.last_early_defeat_frame,
+             game.defeats_below_final_level},
+            more);
+    }
+  }
+  std::vector<NotableGame> notable;
+  for (const auto& held : best) {
+    if (held) notable.push_back(*held);
+  }
+  return notable;
+}
+
+std::string NotableKindText(NotableGame::Kind kind) {
+  switch (kind) {
+    case NotableGame::Kind::kPrimeEvilsSoonest:
+      return "Prime Evils beaten soonest";
+    case NotableGame::Kind::kLongest:
+      return "longest game";
+    case NotableGame::Kind::kShortest:
+      return "shortest game";
+    case NotableGame::Kind::kHighestLevel:
+      return "highest level";
+    case NotableGame::Kind::kMostEarlyDefeats:
+      return "most defeats below level 40";
+  }
+  return "";
+}
+
+namespace {
+
+std::string ValueText(const NotableGame& game) {
+  switch (game.kind) {
+    case NotableGame::Kind::kPrimeEvilsSoonest:
+      return "at frame " + std::to_string(game.value);
+    case NotableGame::Kind::kLongest:
+    case NotableGame::Kind::kShortest:
+      return std::to_string(game.value) + " frames";
+    case NotableGame::Kind::kHighestLevel:
+      return "level " + std::to_string(game.value);
+    case NotableGame::Kind::kMostEarlyDefeats:
+      return std::to_string(game.value) + " defeats";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string NotableTable(const std::vector<NotableGame>& notable, std::int64_t games,
+                         std::uint64_t base_seed) {
+  std::string table =
+      "Notable games of " + std::to_string(games) + " (seed " + std::to_string(base_seed) + "):\n";
+  char line[200];
+  std::snprintf(line, sizeof line, "%-28s %-20s %8s  %s\n", "what", "seed", "frame", "figure");
+  table += line;
+  for (const NotableGame& game : notable) {
+    std::snprintf(line, sizeof line, "%-28s %-20llu %8lld  %s\n",
+                  NotableKindText(game.kind).c_str(), static_cast<unsigned long long>(game.seed),
+                  static_cast<long long>(game.moment), ValueText(game).c_str());
+    table += line;
+  }
+  if (notable.empty()) table += "(none)\n";
+  return table;
+}
+
+}  // namespace battle::sim

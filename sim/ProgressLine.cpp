@@ -1,0 +1,37 @@
+#include "sim/ProgressLine.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace battle::sim {
+
+std::string SpanText(std::chrono::seconds span) {
+  const long long seconds = span.count() < 0 ? 0 : span.count();
+  char text[48];
+  if (seconds < 60) {
+    std::snprintf(text, sizeof text, "%lld s", seconds);
+  } else if (seconds < 3600) {
+    std::snprintf(text, sizeof text, "%lld min %02lld s", seconds / 60, seconds % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld h %02lld min", seconds / 3600, seconds % 3600 / 60);
+  }
+  return text;
+}
+
+std::string ProgressLine(std::int64_t finished, std::int64_t games,
+                         std::chrono::steady_clock::duration elapsed) {
+  const auto played = static_cast<long long>(finished);
+  const auto all = static_cast<long long>(games);
+  // Rounded down: 100% only once every game is played.
+  const long long percent = all > 0 ? played * 100 / all : 100;
+  std::string line = std::to_string(played) + " of " + std::to_string(all) + " games played, " +
+                     std::to_string(percent) + "%, ";
+  const double seconds = std::chrono::duration<double>(elapsed).count();
+  if (played >= all)
+    return line + "done in " + SpanText(std::chrono::seconds(std::llround(seconds)));
+  if (played == 0) return line + "time left not known yet";
+  const double left = seconds * static_cast<double>(all - played) / static_cast<double>(played);
+  return line + "about " + SpanText(std::chrono::seconds(std::llround(left))) + " left";
+}
+
+}  // namespace battle::sim

@@ -1,0 +1,111 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "play/ChosenRandom.h"
+#include "play/RandomFile.h"
+#include "record/BattleLog.h"
+#include "record/CastWriter.h"
+#include "record/GifWriter.h"
+#include "record/OutputFile.h"
+#include "record/Recorder.h"
+#include "sim/RecordOptions.h"
+#include "sim/SimOptions.h"
+
+namespace battle::sim {
+namespace {
+
+std::unique_ptr<record::FrameSink> SinkFor(const RecordOptions& options, std::FILE* stream) {
+  switch (options.format) {
+    case RecordFormat::kCast: {
+      const std::string title = options.random_file
+                                    ? "battle, random numbers from " + *options.random_file
+                                    : "battle, seed " + std::to_string(options.seed);
+      return std::make_unique<record::CastWriter>(stream, title);
+    }
+    case RecordFormat::kGif:
+      return std::make_unique<record::GifWriter>(stream);
+    case RecordFormat::kLog:
+      return std::make_unique<record::BattleLog>(stream);
+  }
+  return nullptr;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
+int RunRecord(const RecordOptions& options) {
+  if (options.out != "-" && (options.out.back() == '/' || IsFolder(options.out))) {
+    std::fprintf(stderr, "battle-sim: %s: is a folder, not a file to record into\n",
+                 play::ShownFileName(options.out).c_str());
+    return kBadUsageStatus;
+  }
+  play::ChosenRandom random;
+  if (!random.Open(options.random_file, options.seed)) return kBadUsageStatus;
+
+  std::string error;
+  const std::unique_ptr<record::OutputFile> output = record::OutputFile::Open(options.out, error);
+  if (!output) {
+    std::fprintf(stderr, "battle-sim: %s: %s\n", play::ShownFileName(options.out).c_str(),
+                 error.c_str());
+    return 1;
+  }
+  const std::unique_ptr<record::FrameSink> sink = SinkFor(options, output->Stream());
+
+  // A whole game takes a moment: say how far it is, on a terminal only.
+  const bool whole_game = options.from == 1 && !options.to;
+  const bool show_progress = whole_game && isatty(STDERR_FILENO) != 0;
+  std::function<void(std::int64_t)> progress;
+  if (show_progress) {
+    progress = [](std::int64_t frame) {
+      if (frame % 100 == 0)
+        std::fprintf(stderr, "\rbattle-sim: recording frame %lld", static_cast<long long>(frame));
+    };
+  }
+  const record::RecordResult result = record::RecordGame(
+      random.TakeSource(), {options.from, options.to, options.pause_ms}, *sink, progress);
+  if (show_progress) std::fputs("\r\x1b[K", stderr);
+
+  // A bad line in the random file: the rest of that game is unknown, and no
+  // recording of part of it is kept.
+  if (result.ran_out_of_random_numbers && random.Refused()) {
+    return random.Finish(
+        true, "at frame " + std::to_string(result.frames_played) + "; nothing was recorded");
+  }
+
+  if (result.frames_recorded == 0 && result.ran_out_of_random_numbers) {
+    std::fprintf(stderr,
+                 "battle-sim: %s: the game asked for more than its %zu random numbers before "
+                 "frame %lld; nothing was recorded\n",
+                 play::ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
+                 static_cast<long long>(options.from));
+    return kBadUsageStatus;
+  }
+  if (result.frames_recorded == 0) {
+    std::fprintf(stderr, "battle-sim: the game ended at frame %lld, before --from %lld\n",
+                 static_cast<long long>(result.frames_played),
+                 static_cast<long long>(options.from));
+    return kBadUsageStatus;
+  }
+  if (!sink->Finish(result.end, error) || !output->Commit(error)) {
+    std::fprintf(stderr, "battle-sim: %s: %s\n", play::ShownFileName(options.out).c_str(),
+                 error.c_str());
+    return 1;
+  }
+  if (result.ran_out_of_random_numbers) {
+    std::fprintf(stderr,
+                 "battle-sim: %s: the game asked for more than its %zu random numbers; the "
+                 "recording stopped after frame %lld\n",
+                 play::ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
+                 static_cast<long long>(result.frames_played));
+  }
+  return 0;
+}
+
+}  // namespace battle::sim

@@ -1,0 +1,384 @@
+#include "sim/SimOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "sim/HelpText.h"
+
+namespace battle::sim {
+namespace {
+
+constexpr std::uint64_t kLargestSeed = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kLargestCount =
+    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+
+// Every option, bound to where its value lands; an option not given stays
+// empty (false).
+struct Arguments {
+  bool trace = false;
+  bool window = false;
+  bool terminal = false;
+  bool json = false;
+  bool version = false;
+  std::optional<std::string> random_file;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::int64_t> pauses;
+  std::optional<std::int64_t> games;
+  std::optional<int> jobs;
+  std::optional<std::int64_t> max_battles;
+  std::optional<int> pause_ms;
+};
+
+CommandLineExit Refuse(std::string message) {
+  for (char& character : message) {
+    if (character == '\n' || character == '\r') character = ' ';
+  }
+  return CommandLineExit{kBadUsageStatus, "", "battle-sim: " + message + "\n"};
+}
+
+// A value is taken only when one is there: "--seed" at the end of the line
+// or before another option is left empty, and refused after the parse in our
+// words rather than the parser's.
+CLI::Option* Valued(CLI::Option* option) { return option->expected(0, 1); }
+
+CLI::Validator WholeNumber(std::uint64_t lowest, std::uint64_t highest) {
+  return {[lowest, highest](const std::string& text) {
+            if (ParseWholeNumber(text, lowest, highest)) return std::string{};
+            return "\"" + text + "\" is not a whole number from " + std::to_string(lowest) +
+                   " to " + std::to_string(highest);
+          },
+          ""};
+}
+
+template <typename Number>
+void AddNumber(CLI::App& app, const std::string& name, std::optional<Number>& target,
+               const std::string& value_name, std::uint64_t lowest, std::uint64_t highest,
+               const std::string& description) {
+  Valued(app.add_option(name, target, description))
+      ->type_name(value_name)
+      ->check(WholeNumber(lowest, highest));
+}
+
+// A flag takes no value: "--json=1" is refused like a value nobody asked for.
+void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& description) {
+  app.add_flag(name, target, description)
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return text == "true" ? std::string{} : "takes no value (got \"" + text + "\")";
+          },
+          ""));
+}
+
+// Every option battle-sim knows, in the order --help lists them.
+void DeclareOptions(CLI::App& app, Arguments& given) {
+  AddFlag(app, "--trace", given.trace,
+          "Print every screen of one run: a frame at each pause and at the end.");
+  Valued(app.add_option("--random-file", given.random_file,
+                        "With --trace, --window or --terminal: take the random numbers from "
+                        "FILE, one whole number k from 0 to 16777215 per line, standing for k / "
+                        "16777216."))
+      ->type_name("FILE");
+  AddNumber(app, "--seed", given.seed, "S", 0, kLargestSeed,
+            "The generator's seed, 0 to 18446744073709551615 (default 0). With --games, game i "
+            "plays from a seed made of S and i.");
+  AddNumber(app, "--pauses", given.pauses, "N", 1, kLargestCount,
+            "With --trace: stop after N frames.");
+  AddNumber(app, "--games", given.games, "N", 1, static_cast<std::uint64_t>(kMostGames),
+            "Play N whole games and print balance statistics.");
+  AddNumber(app, "--jobs", given.jobs, "J", 1, kMostJobs,
+            "With --games: games played at once (default: the number of cores).");
+  AddNumber(app, "--max-battles", given.max_battles, "B", 1, kLargestCount,
+            "With --games: a game still going after B battles stops there (default 1000000).");
+  AddFlag(app, "--json", given.json, "With --games: print the statistics as one JSON object.");
+  AddFlag(app, "--window", given.window,
+          "Play one chosen game in the game's window, with its keys and closing.");
+  AddFlag(app, "--terminal", given.terminal,
+          "Play one chosen game in this terminal, as --window does in the window.");
+  AddNumber(app, "--pause-ms", given.pause_ms, "M", 0, kLongestPauseMs,
+            "With --window or --terminal: real milliseconds of one second of pause (default "
+            "1000; 0 does not wait).");
+  AddFlag(app, "-V,--version", given.version,
+          "Print the version, the licence and the font's, and exit.");
+}
+
+using Checked = std::variant<SimOptions, CommandLineExit>;
+
+std::optional<CommandLineExit> NeedsOneSource(const std::string& mode, const Arguments& given) {
+  if (given.random_file.has_value() == given.seed.has_value()) {
+    return Refuse(mode + " needs exactly one of --random-file FILE and --seed S");
+  }
+  return std::nullopt;
+}
+
+Checked CheckTrace(const Arguments& given) {
+  if (auto refusal = NeedsOneSource("--trace", given)) return *refusal;
+  SimOptions options;
+  options.mode = SimMode::kTrace;
+  options.trace = {given.random_file, given.seed, given.pauses};
+  return options;
+}
+
+Checked CheckStatistics(const Arguments& given, int default_jobs) {
+  SimOptions options;
+  options.mode = SimMode::kStatistics;
+  options.stats = {*given.games, given.seed.value_or(0), given.jobs.value_or(default_jobs),
+                   given.max_battles.value_or(StatsOptions{}.max_battles), given.json};
+  return options;
+}
+
+Checked CheckWatch(SimMode mode, const std::string& flag, const Arguments& given) {
+  if (auto refusal = NeedsOneSource(flag, given)) return *refusal;
+  SimOptions options;
+  options.mode = mode;
+  options.watch = {given.random_file, given.seed.value_or(0),
+                   given.pause_ms.value_or(ChosenGameOptions{}.pause_ms)};
+  return options;
+}
+
+// What battle-sim can do: the option that chooses each mode, its line of the
+// usage, the other options it takes, and how its options are checked once
+// every value is known to be well formed and each option is one the mode
+// takes. A new mode is a row here and its options declared in ParseCommandLine.
+struct Mode {
+  std::string option;
+  std::string usage;
+  std::vector<std::string> takes;
+  std::function<Checked(const CLI::App&, const Arguments&, int default_jobs)> check;
+};
+
+std::vector<Mode> Modes(const RecordArguments& record) {
+  return {
+      {"--trace",
+       "--trace (--random-file FILE | --seed S) [--pauses N]",
+       {"--random-file", "--seed", "--pauses"},
+       [](const CLI::App&, const Arguments& given, int) { return CheckTrace(given); }},
+      {"--games",
+       "--games N [--seed S] [--jobs J] [--max-battles B] [--json]",
+       {"--seed", "--jobs", "--max-battles", "--json"},
+       [](const CLI::App&, const Arguments& given, int default_jobs) {
+         return CheckStatistics(given, default_jobs);
+       }},
+      {"--window",
+       "--window (--random-file FILE | --seed S) [--pause-ms M]",
+       {"--random-file", "--seed", "--pause-ms"},
+       [](const CLI::App&, const Arguments& given, int) {
+         return CheckWatch(SimMode::kWindow, "--window", given);
+       }},
+      {"--terminal",
+       "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
+       {"--random-file", "--seed", "--pause-ms"},
+       [](const CLI::App&, const Arguments& given, int) {
+         return CheckWatch(SimMode::kTerminal, "--terminal", given);
+       }},
+      {"--record",
+       "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] "
+       "[--to L]",
+       {"--random-file", "--seed", "--pause-ms", "--format", "--from", "--to"},
+       [&record](const CLI::App& app, const Arguments&, int) {
+         return CheckRecordCommand(app, record);
+       }},
+  };
+}
+
+std::string ModeList(const std::vector<Mode>& modes, const std::string& last_joint) {
+  std::string list;
+  for (std::size_t index = 0; index < modes.size(); ++index) {
+    if (index > 0) list += index + 1 == modes.size() ? last_joint : ", ";
+    // "--games N [--seed S] ..." is listed as "--games N".
+    const std::string& usage = modes[index].usage;
+    list += usage.substr(0, usage.find_first_of("([") - 1);
+  }
+  return list;
+}
+
+bool Takes(const Mode& mode, const std::string& option) {
+  return std::find(mode.takes.begin(), mode.takes.end(), option) != mode.takes.end();
+}
+
+// "--jobs goes with --games, not --trace".
+CommandLineExit RefuseMisplaced(const std::vector<Mode>& modes, const std::string& option,
+                                const Mode& chosen) {
+  std::string owners;
+  for (const Mode& mode : modes) {
+    if (!Takes(mode, option)) continue;
+    owners += (owners.empty() ? "" : " or ") + mode.option;
+  }
+  return Refuse(option + " goes with " + owners + ", not " + chosen.option);
+}
+
+// The long name of each option given on the line, in the order declared.
+std::vector<std::string> GivenOptions(const CLI::App& app) {
+  std::vector<std::string> given;
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->count() > 0) given.push_back(option->get_name());
+  }
+  return given;
+}
+
+Checked CheckMode(const CLI::App& app, const std::vector<Mode>& modes, const Arguments& given,
+                  int default_jobs) {
+  const std::vector<std::string> options = GivenOptions(app);
+  const Mode* chosen = nullptr;
+  for (const Mode& mode : modes) {
+    if (app.count(mode.option) == 0) continue;
+    if (chosen != nullptr) {
+      return Refuse(chosen->option + " and " + mode.option + " do not go together: choose one of " +
+                    ModeList(modes, " and "));
+    }
+    chosen = &mode;
+  }
+  if (chosen == nullptr)
+    return Refuse("nothing to do: give " + ModeList(modes, " or ") + " (see --help)");
+  for (const std::string& option : options) {
+    if (option != chosen->option && !Takes(*chosen, option)) {
+      return RefuseMisplaced(modes, option, *chosen);
+    }
+  }
+  return chosen->check(app, given, default_jobs);
+}
+
+// An argument the parser left over: an option it does not know, or a word
+// that is no option's value.
+CommandLineExit RefuseLeftOver(const std::string& argument) {
+  const bool looks_like_option =
+      argument.size() > 1 && argument[0] == '-' && (argument[1] < '0' || argument[1] > '9');
+  if (looks_like_option) {
+    std::string name = argument.substr(0, argument.find('='));
+    if (name == "-" || name == "--") name = argument;
+    return Refuse(name + ": no such option (see --help)");
+  }
+  return Refuse("\"" + argument + "\": an argument outside any option (see --help)");
+}
+
+std::string HelpText(const CLI::App& app, const std::vector<Mode>& modes, int width) {
+  std::string text = Wrap(app.get_description(), width, 0, 0);
+  text += "\nUsage:\n";
+  for (const Mode& mode : modes) text += Wrap("battle-sim " + mode.usage, width, 2, 6, true);
+  text += Wrap("battle-sim --help | --version", width, 2, 6, true);
+  text += "\nOptions:\n";
+  // Descriptions in a column of their own when there is room, else under
+  // their option.
+  const bool side_by_side = width >= 60;
+  constexpr int kColumn = 24;
+  for (const CLI::Option* option : app.get_options()) {
+    std::string names;
+    for (const std::string& name : option->get_snames()) names += "-" + name + ", ";
+    names += "--" + option->get_lnames().front();
+    if (option->get_items_expected_max() > 0) names += " " + option->get_type_name();
+    const std::string head = "  " + names;
+    if (side_by_side && head.size() + 2 <= kColumn) {
+      const std::string body = Wrap(option->get_description(), width, kColumn, kColumn);
+      text += head + body.substr(head.size());
+    } else if (side_by_side) {
+      text += head + "\n" + Wrap(option->get_description(), width, kColumn, kColumn);
+    } else {
+      text += head + "\n" + Wrap(option->get_description(), width, 6, 6);
+    }
+  }
+  const std::string footer_text = app.get_footer();
+  std::string_view footer = footer_text;
+  while (!footer.empty()) {
+    const std::size_t end = std::min(footer.find("\n\n"), footer.size());
+    text += "\n" + Wrap(footer.substr(0, end), width, 0, 0);
+    footer.remove_prefix(std::min(end + 2, footer.size()));
+  }
+  return text;
+}
+
+constexpr const char* kVersionText =
+    "battle-sim " BATTLE_SIM_VERSION
+    ", of the battle game\n"
+    "Licence: GPL-2.0-or-later, the GNU General Public License, version 2 or later.\n"
+    "Font: the glyphs are GNU Unifont's, GPL-2.0-or-later.\n"
+    "This is free software: you may change and share it. There is NO WARRANTY.\n";
+
+}  // namespace
+
+std::optional<std::uint64_t> ParseWholeNumber(const std::string& text, std::uint64_t lowest,
+                                              std::uint64_t highest) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  std::uint64_t value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char* const* argv,
+                                                           int default_jobs) {
+  CLI::App app{
+      "battle-sim runs the battle game on a headless screen at full speed, to trace one run "
+      "frame by frame or to gather balance statistics over many games; or plays one chosen game "
+      "in the game's window or in the terminal.",
+      "battle-sim"};
+  app.footer(
+      "A game ends when the party is beaten at level 40 or more. Once every boss has been met "
+      "and no Thorns is left, the party can no longer be beaten: such a game would go on for "
+      "ever, so --games stops it there and counts it as still going, and --trace goes on until "
+      "--pauses stops it.\n\n"
+      "The viewer of any game (--watch), the notable games (--notable N) and their channel "
+      "(--channel) take options of their own: see battle-sim --watch --help.\n\n"
+      "Bad arguments exit with status 2 and one line on stderr.");
+  app.set_help_flag("-h,--help", "Print this help and exit.");
+  // A repeated option is refused below, naming it.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  // Unknown options and stray words are refused below, naming them.
+  app.allow_extras();
+  Arguments given;
+  DeclareOptions(app, given);
+  RecordArguments record;
+  DeclareRecordOptions(app, record);
+  // Every valued option takes its value only when one is there (see Valued).
+  for (CLI::Option* option : app.get_options()) {
+    if (option->get_items_expected_max() > 0) Valued(option);
+  }
+  const std::vector<Mode> modes = Modes(record);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return CommandLineExit{0, HelpText(app, modes, HelpWidth()), ""};
+  } catch (const CLI::ParseError& error) {
+    // Every value check above words its own refusal, after the option's name.
+    return Refuse(error.what());
+  }
+  // Past "--" every word is an argument, never an option; battle-sim takes
+  // none.
+  bool past_marker = false;
+  for (const std::string& left_over : app.remaining()) {
+    if (left_over == "--" && !past_marker) {
+      past_marker = true;
+    } else if (past_marker) {
+      return Refuse("\"" + left_over + "\": an argument outside any option (see --help)");
+    } else {
+      return RefuseLeftOver(left_over);
+    }
+  }
+  for (const CLI::Option* option : app.get_options()) {
+    const bool valued = option->get_items_expected_max() > 0;
+    if (valued && option->count() > 0 && option->results().back().empty()) {
+      return Refuse(option->get_name() + " needs a value " + option->get_type_name());
+    }
+    if (option->count() > 1) return Refuse(option->get_name() + " is given more than once");
+  }
+  if (given.version) return CommandLineExit{0, kVersionText, ""};
+  return CheckMode(app, modes, given, default_jobs);
+}
+
+int Finish(const CommandLineExit& exit) {
+  std::fputs(exit.standard_output.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "battle-sim: cannot write to stdout: %s\n", std::strerror(errno));
+    return 1;
+  }
+  std::fputs(exit.error_line.c_str(), stderr);
+  return exit.status;
+}
+
+}  // namespace battle::sim

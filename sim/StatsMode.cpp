@@ -1,0 +1,85 @@
+#include "sim/StatsMode.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "sim/ProgressLine.h"
+#include "sim/StatsReport.h"
+
+namespace battle::sim {
+namespace {
+
+// Rewrites the progress line in place; shown is how long the last one was,
+// so that blanks wipe what a shorter line leaves of it.
+void ShowProgress(std::int64_t finished, std::int64_t games,
+                  std::chrono::steady_clock::time_point start, std::size_t& shown) {
+  const std::string line =
+      "battle-sim: " + ProgressLine(finished, games, std::chrono::steady_clock::now() - start);
+  std::fprintf(stderr, "\r%s%*s", line.c_str(),
+               static_cast<int>(shown > line.size() ? shown - line.size() : 0), "");
+  shown = line.size();
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::int64_t max_battles,
+                       std::atomic<std::int64_t>& finished) {
+  const auto threads = static_cast<std::size_t>(std::min<std::int64_t>(std::max(jobs, 1), games));
+  // One tally per worker, merged at the end: nothing is kept per game.
+  std::vector<BalanceTally> tallies(threads);
+  std::atomic<std::int64_t> next{0};
+  const auto play = [&](BalanceTally& tally) {
+    for (std::int64_t game = next++; game < games; game = next++) {
+      tally.Add(play::PlayForOutcome(play::GameSeed(seed, static_cast<std::uint64_t>(game)),
+                                     max_battles));
+      ++finished;
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    workers.reserve(threads);
+    for (BalanceTally& tally : tallies) workers.emplace_back(play, std::ref(tally));
+  }  // Every worker has joined here.
+  BalanceTally all;
+  for (const BalanceTally& tally : tallies) all.Merge(tally);
+  return all;
+}
+
+int RunStatistics(const StatsOptions& options) {
+  std::atomic<std::int64_t> finished{0};
+  std::atomic<bool> done{false};
+  std::jthread progress;
+  if (::isatty(STDERR_FILENO)) {
+    progress = std::jthread([&, start = std::chrono::steady_clock::now()] {
+      std::size_t shown = 0;
+      while (!done) {
+        ShowProgress(finished, options.games, start, shown);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+      ShowProgress(finished, options.games, start, shown);
+      std::fputs("\n", stderr);
+    });
+  }
+  const BalanceTally tally =
+      PlayGames(options.games, options.seed, options.jobs, options.max_battles, finished);
+  done = true;
+  if (progress.joinable()) progress.join();
+
+  const BalanceSummary summary = tally.Summarise(options.seed, options.max_battles);
+  const std::string report = options.json ? FormatSummaryJson(summary) : FormatSummaryText(summary);
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "battle-sim: cannot write the statistics to stdout\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace battle::sim

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "play/GameOutcome.h"
+#include "sim/BalanceStats.h"
+#include "sim/SimOptions.h"
+
+namespace battle::sim {
+
+// Plays games 0 to games - 1 on jobs threads and tallies them; game i plays
+// from play::GameSeed(seed, i) whatever the number of threads, so the tally is the
+// same for any jobs. finished counts the games done so far.
+BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::int64_t max_battles,
+                       std::atomic<std::int64_t>& finished);
+
+// Plays the games, prints the summary on stdout and returns the exit status.
+// A progress line goes to stderr while they run, when stderr is a terminal.
+int RunStatistics(const StatsOptions& options);
+
+}  // namespace battle::sim

@@ -1,0 +1,144 @@
+// The film against the game played afresh on the headless platform: every
+// frame, reached in any order, is the page the game showed; the chapters mark
+// what the game's own record says happened.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "game/BattleCycle.h"
+#include "game/StartUp.h"
+#include "platform/HeadlessPlatform.h"
+#include "play/GameOutcome.h"
+#include "screen/BattleScreen.h"
+#include "screen/OpponentNames.h"
+#include "viewer/ViewerFilm.h"
+
+namespace battle::viewer {
+namespace {
+
+using Kind = Chapter::Kind;
+
+std::vector<Page> FramesOf(std::uint64_t seed, std::int64_t most) {
+  HeadlessPlatform platform(std::make_unique<SeededRandom>(seed));
+  std::vector<Page> frames;
+  platform.SetFrameObserver([&](HeadlessPlatform::FrameKind /*kind*/) {
+    Page page;
+    for (int row = 1; row <= TextGrid::kRows; ++row) {
+      for (int column = 1; column <= TextGrid::kColumns; ++column) {
+        page[static_cast<std::size_t>((row - 1) * TextGrid::kColumns + column - 1)] =
+            platform.Grid().At(row, column);
+      }
+    }
+    frames.push_back(page);
+    if (static_cast<std::int64_t>(frames.size()) >= most) platform.Stop();
+  });
+  BattleScreen screen(platform);
+  GameState game;
+  StartUp(game, platform);
+  RunBattleCycle(game, platform, screen);
+  return frames;
+}
+
+bool SamePage(const Page& a, const Page& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+    return x.character == y.character && x.color == y.color;
+  });
+}
+
+std::string TextOf(const Page& page) {
+  std::string text;
+  for (const auto& cell : page) text += cell.character;
+  return text;
+}
+
+TEST(ViewerFilm, EveryFrameInAnyOrderIsThePageTheGameShowed) {
+  for (const std::uint64_t seed : {7ULL, 12345ULL}) {
+    const std::vector<Page> frames = FramesOf(seed, 1'000'000);
+    const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(seed), 1'000'000);
+    ASSERT_EQ(film.Frames(), static_cast<std::int64_t>(frames.size())) << "seed " << seed;
+    ASSERT_TRUE(film.Play().ended);
+    std::vector<std::int64_t> order(frames.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i) + 1;
+    std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(seed)));
+    for (const std::int64_t frame : order) {
+      ASSERT_TRUE(SamePage(film.PageAt(frame), frames[static_cast<std::size_t>(frame - 1)]))
+          << "seed " << seed << " frame " << frame;
+    }
+    // Far less than a whole page per frame.
+    EXPECT_LT(film.StoredBytes(), frames.size() * sizeof(Page) / 4);
+  }
+}
+
+TEST(ViewerFilm, ChaptersAgreeWithTheGamesOwnRecord) {
+  for (std::uint64_t index = 0; index < 20; ++index) {
+    const std::uint64_t seed = play::GameSeed(0, index);
+    const play::GameOutcome record = play::PlayForOutcome(seed, 1'000'000);
+    const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(seed), 100'000);
+    const GamePlay& play = film.Play();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_TRUE(
+        std::is_sorted(play.chapters.begin(), play.chapters.end(),
+                       [](const Chapter& a, const Chapter& b) { return a.frame < b.frame; }));
+    int bosses = 0;
+    int defeats_below_40 = 0;
+    int level = 1;
+    for (const Chapter& chapter : play.chapters) {
+      const std::string page = TextOf(film.PageAt(chapter.frame));
+      switch (chapter.kind) {
+        case Kind::kBossAppears:
+          ++bosses;
+          EXPECT_TRUE(record.fought[static_cast<std::size_t>(chapter.boss_row - 1)]);
+          EXPECT_NE(page.find(OpponentName(static_cast<Opponent>(chapter.boss_row))),
+                    std::string::npos)
+              << "frame " << chapter.frame;
+          break;
+        case Kind::kLevelUp:
+          EXPECT_EQ(chapter.level, level + 1);
+          level = chapter.level;
+          break;
+        case Kind::kDefeat:
+          if (chapter.level < 40) ++defeats_below_40;
+          EXPECT_NE(page.find("You died, you lose!"), std::string::npos)
+              << "frame " << chapter.frame;
+          break;
+        case Kind::kPrimeEvilsBeaten:
+          EXPECT_TRUE(record.beaten[GameState::kBosses - 1]);
+          EXPECT_NE(page.find("You WIN"), std::string::npos) << "frame " << chapter.frame;
+          break;
+        case Kind::kEnd:
+          EXPECT_EQ(chapter.frame, film.Frames());
+          break;
+      }
+    }
+    EXPECT_EQ(bosses, std::count(record.fought.begin(), record.fought.end(), true));
+    if (record.ended) {
+      EXPECT_TRUE(play.ended);
+      EXPECT_EQ(defeats_below_40, record.defeats_below_final_level);
+      EXPECT_EQ(level, record.final_level);
+      EXPECT_EQ(play.chapters.back().kind, Kind::kEnd);
+      EXPECT_EQ(ChapterTitle(play.chapters.back(), play.ended), "The end");
+    }
+  }
+}
+
+// A game that beats the Prime Evils never ends: it is watched up to the bound.
+TEST(ViewerFilm, AGameThatNeverEndsIsWatchedUpToTheBound) {
+  constexpr std::uint64_t kEndless = 3280991106851806072ULL;
+  const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(kEndless), 5000);
+  EXPECT_EQ(film.Frames(), 5000);
+  EXPECT_FALSE(film.Play().ended);
+  EXPECT_EQ(ChapterTitle(film.Play().chapters.back(), false), "Watched up to here");
+  const std::vector<Page> frames = FramesOf(kEndless, 5000);
+  for (const std::int64_t frame : {1LL, 1477LL, 1478LL, 4999LL, 5000LL}) {
+    EXPECT_TRUE(SamePage(film.PageAt(frame), frames[static_cast<std::size_t>(frame - 1)]))
+        << "frame " << frame;
+  }
+  EXPECT_EQ(std::count_if(film.Play().chapters.begin(), film.Play().chapters.end(),
+                          [](const Chapter& c) { return c.kind == Kind::kPrimeEvilsBeaten; }),
+            1);
+}
+
+}  // namespace
+}  // namespace battle::viewer

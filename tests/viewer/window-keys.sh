@@ -1,0 +1,57 @@
+#!/bin/sh
+# The viewer in its window under Xvfb: after each key sequence of
+# key-sequences.txt the window's top 640 x 480 pixels, read back into text,
+# are --trace frame N exactly and the status line below them names N; q
+# quits with status 0, and so does closing the window.
+#
+#   window-keys.sh BATTLE-SIM SCREEN-GRID SEND-WINDOW-CLOSE
+set -u
+script=window-keys
+sim=$1
+battle_sim=$1
+screen_grid=$2
+send_close=$3
+. "$(dirname "$0")/../window/xvfb-session.sh"
+
+require_tools Xvfb xdotool import convert
+
+write_frame() {
+  extract_frame "$1" "$2" "$3"
+}
+# One screenshot serves the page and the status line read just after it.
+page_is() {
+  import -window "$window" -depth 8 "ppm:$work/whole.ppm" 2>/dev/null &&
+    convert "$work/whole.ppm" -crop 640x480+0+0 +repage "ppm:$work/page.ppm" &&
+    "$screen_grid" "$work/page.ppm" "$1" >/dev/null 2>&1
+}
+# The status row drawn as the first row of a page of its own, read back.
+status_line() {
+  import -window "$window" -depth 8 "ppm:$work/status-shot.ppm" 2>/dev/null &&
+    convert "$work/status-shot.ppm" -crop 640x16+0+480 +repage -background black \
+      -extent 640x480 "ppm:$work/status.ppm" 2>/dev/null &&
+    "$screen_grid" "$work/status.ppm" 2>/dev/null | head -n 1 | sed 's/ *$//'
+}
+# As a keyboard makes them (XTest), to the focused window.
+press() {
+  xdotool key "$@"
+}
+. "$(dirname "$0")/watch-session.sh"
+
+start_xvfb
+start_game "$sim" --watch --seed "$seed"
+window=$(find_game_window "Battle viewer") || exit 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "${WIDTH}x${HEIGHT}" = 640x496 ] || fail "the window measures ${WIDTH}x${HEIGHT}, not 640x496"
+focus_window "$window"
+play_key_table
+press q
+wait_for_game 5
+[ "$game_status" = 0 ] || fail "q ended the viewer with status $game_status"
+
+start_game "$sim" --watch --seed "$seed"
+window=$(find_game_window "Battle viewer") || exit 1
+wait_for_status_line "^frame " 10
+"$send_close" "$window" || fail "could not ask the window to close"
+wait_for_game 5
+[ "$game_status" = 0 ] || fail "closing the window ended the viewer with status $game_status"
+echo "$script: ok"

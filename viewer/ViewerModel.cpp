@@ -1,0 +1,153 @@
+#include "viewer/ViewerModel.h"
+
+#include <algorithm>
+
+namespace battle::viewer {
+namespace {
+
+// Microseconds one frame lasts at each speed: 4 s down to 1/64 s.
+constexpr std::int64_t kFrameMicros[ViewerModel::kSpeeds] = {
+    4'000'000, 2'000'000, 1'000'000, 500'000, 250'000, 125'000, 62'500, 31'250, 15'625};
+constexpr const char* kSpeedTexts[ViewerModel::kSpeeds] = {"1/4x", "1/2x", "1x",  "2x", "4x",
+                                                           "8x",   "16x",  "32x", "64x"};
+// More digits than any frame number has.
+constexpr std::size_t kMostDigits = 18;
+constexpr std::size_t kStatusWidth = 80;
+
+}  // namespace
+
+ViewerModel::ViewerModel(std::int64_t total, std::vector<Chapter> chapters, bool game_ended,
+                         std::int64_t start, std::int64_t now)
+    : total_(std::max<std::int64_t>(1, total)),
+      chapters_(std::move(chapters)),
+      game_ended_(game_ended),
+      frame_(std::clamp<std::int64_t>(start, 1, total_)),
+      due_(now + FrameMicros()) {
+  paused_ = frame_ == total_;
+}
+
+std::int64_t ViewerModel::FrameMicros() const { return kFrameMicros[speed_]; }
+
+std::string ViewerModel::SpeedText() const { return kSpeedTexts[speed_]; }
+
+void ViewerModel::GoTo(std::int64_t frame, std::int64_t now) {
+  frame_ = std::clamp<std::int64_t>(frame, 1, total_);
+  due_ = now + FrameMicros();
+  if (frame_ == total_) paused_ = true;
+}
+
+void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
+  if (typed_) {
+    switch (input.key) {
+      case ViewerKey::kDigit:
+        if (typed_->size() < kMostDigits) typed_->push_back(static_cast<char>('0' + input.digit));
+        return;
+      case ViewerKey::kBackspace:
+        if (!typed_->empty()) typed_->pop_back();
+        return;
+      case ViewerKey::kEnter:
+        if (!typed_->empty()) GoTo(std::stoll(*typed_), now);
+        typed_.reset();
+        return;
+      case ViewerKey::kEscape:
+        typed_.reset();
+        return;
+      default:
+        // Any other key gives up the number and does its own work.
+        typed_.reset();
+        break;
+    }
+  }
+  switch (input.key) {
+    case ViewerKey::kPlayPause:
+      if (paused_ && frame_ == total_) frame_ = 1;
+      paused_ = !paused_;
+      due_ = now + FrameMicros();
+      break;
+    case ViewerKey::kFaster:
+      speed_ = std::min(speed_ + 1, kSpeeds - 1);
+      due_ = now + FrameMicros();
+      break;
+    case ViewerKey::kSlower:
+      speed_ = std::max(speed_ - 1, 0);
+      due_ = now + FrameMicros();
+      break;
+    case ViewerKey::kStepForward:
+      GoTo(frame_ + 1, now);
+      break;
+    case ViewerKey::kStepBack:
+      GoTo(frame_ - 1, now);
+      break;
+    case ViewerKey::kNextChapter: {
+      const auto next = std::find_if(chapters_.begin(), chapters_.end(),
+                                     [this](const Chapter& c) { return c.frame > frame_; });
+      GoTo(next == chapters_.end() ? total_ : next->frame, now);
+      break;
+    }
+    case ViewerKey::kPreviousChapter: {
+      std::int64_t target = 1;
+      for (const Chapter& chapter : chapters_) {
+        if (chapter.frame < frame_) target = chapter.frame;
+      }
+      GoTo(target, now);
+      break;
+    }
+    case ViewerKey::kFirstFrame:
+      GoTo(1, now);
+      break;
+    case ViewerKey::kLastFrame:
+      GoTo(total_, now);
+      break;
+    case ViewerKey::kGoTo:
+      typed_.emplace();
+      break;
+    case ViewerKey::kQuit:
+      quit_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void ViewerModel::Advance(std::int64_t now) {
+  if (paused_) return;
+  // Behind by more than a frame (a slow screen at 64x), the pace starts again
+  // from now: every frame is still shown.
+  while (!paused_ && now >= due_) {
+    GoTo(frame_ + 1, due_ + FrameMicros() > now ? due_ : now);
+  }
+}
+
+std::optional<std::int64_t> ViewerModel::NextFrameDue() const {
+  if (paused_) return std::nullopt;
+  return due_;
+}
+
+std::string ViewerModel::ChapterText() const {
+  std::int64_t at = 0;
+  for (const Chapter& chapter : chapters_) {
+    if (chapter.frame <= frame_) at = chapter.frame;
+  }
+  std::string text;
+  for (const Chapter& chapter : chapters_) {
+    if (at == 0 || chapter.frame != at) continue;
+    if (!text.empty()) text += ", ";
+    text += ChapterTitle(chapter, game_ended_);
+  }
+  return text;
+}
+
+std::string ViewerModel::StatusLine(const std::string& label) const {
+  std::string line = "frame " + std::to_string(frame_) + " of " + std::to_string(total_) + "  " +
+                     SpeedText() + "  " + (paused_ ? "paused" : "playing");
+  if (typed_) {
+    line += "  go to frame: " + *typed_ + "_";
+  } else {
+    const std::string chapter = label.empty() ? ChapterText() : label;
+    if (!chapter.empty()) line += "  " + chapter;
+  }
+  if (line.size() > kStatusWidth) line.resize(kStatusWidth);
+  return line;
+}
+
+}  // namespace battle::viewer

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "viewer/ViewerDisplay.h"
+#include "viewer/ViewerFilm.h"
+
+namespace battle::viewer {
+
+// What the viewer shows and how it answers keys and the passing of time,
+// without a screen or a clock: times are microseconds from any fixed start.
+// Frames are counted from 1 to the film's last.
+class ViewerModel {
+ public:
+  // The speeds + and - step through, as multiples of the game's own pace of
+  // one second a pause: 1/4 to 64.
+  static constexpr int kSpeeds = 9;
+  static constexpr int kNormalSpeed = 2;
+
+  // A viewer of a game of total frames (at least 1) with these chapters, at
+  // frame start, playing at the normal speed from time now.
+  ViewerModel(std::int64_t total, std::vector<Chapter> chapters, bool game_ended,
+              std::int64_t start, std::int64_t now);
+
+  void Press(const ViewerInput& input, std::int64_t now);
+  // Moves on by the frames due by now while playing. At the last frame
+  // playing stops.
+  void Advance(std::int64_t now);
+  // When the next frame is due, or nothing while paused.
+  std::optional<std::int64_t> NextFrameDue() const;
+
+  std::int64_t Frame() const { return frame_; }
+  std::int64_t Total() const { return total_; }
+  bool Paused() const { return paused_; }
+  bool Quit() const { return quit_; }
+  int SpeedIndex() const { return speed_; }
+  // "1/4x" to "64x".
+  std::string SpeedText() const;
+  // The chapters starting at the frame shown or the latest before it, as one
+  // title ("" before the first).
+  std::string ChapterText() const;
+  // "frame 12 of 1402  1x  playing  Level 3", at most 80 characters; while a
+  // frame number is typed, the number so far. A label given (a channel's
+  // "seed 123 longest") stands in place of the chapter.
+  std::string StatusLine(const std::string& label = "") const;
+
+ private:
+  std::int64_t FrameMicros() const;
+  void GoTo(std::int64_t frame, std::int64_t now);
+
+  std::int64_t total_;
+  std::vector<Chapter> chapters_;
+  bool game_ended_;
+  std::int64_t frame_;
+  bool paused_ = false;
+  bool quit_ = false;
+  int speed_ = kNormalSpeed;
+  std::int64_t due_;
+  // The digits typed after g, while a frame number is being typed.
+  std::optional<std::string> typed_;
+};
+
+}  // namespace battle::viewer

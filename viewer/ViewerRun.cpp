@@ -1,0 +1,60 @@
+#include "viewer/ViewerRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "viewer/ViewerModel.h"
+
+namespace battle::viewer {
+namespace {
+
+constexpr int kHoldMs = 3000;
+
+std::int64_t NowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+ViewerEnd RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start) {
+  ViewerModel model(film.Frames(), film.Play().chapters, film.Play().ended, start.frame,
+                    NowMicros());
+  const std::int64_t until =
+      std::min(start.until.value_or(film.Frames()), std::max<std::int64_t>(1, film.Frames()));
+  std::int64_t shown_frame = -1;
+  std::string shown_status;
+  bool reached = false;
+  for (;;) {
+    const std::string status = model.StatusLine(start.label);
+    if (model.Frame() != shown_frame || status != shown_status) {
+      display.Show(film.PageAt(model.Frame()), status);
+      shown_frame = model.Frame();
+      shown_status = status;
+    }
+    if (reached) {
+      // The last frame stays a moment before the next game: it may be the
+      // moment itself (the end of the longest game).
+      const auto input = display.WaitForInput(kHoldMs);
+      if (input && input->key == ViewerKey::kQuit) return ViewerEnd::kQuit;
+      return ViewerEnd::kReached;
+    }
+    int timeout_ms = -1;
+    if (const auto due = model.NextFrameDue()) {
+      const std::int64_t left = *due - NowMicros();
+      timeout_ms = static_cast<int>(std::clamp<std::int64_t>((left + 999) / 1000, 0, INT_MAX));
+    }
+    if (const auto input = display.WaitForInput(timeout_ms)) {
+      model.Press(*input, NowMicros());
+      if (model.Quit()) return ViewerEnd::kQuit;
+    } else {
+      model.Advance(NowMicros());
+      // Only playing on reaches the frame; keys that jump there do not.
+      reached = start.until && model.Frame() >= until;
+    }
+  }
+}
+
+}  // namespace battle::viewer
