@@ -4,17 +4,15 @@
 
 #include "game/BossTable.h"
 #include "screen/OpponentNames.h"
+#include "screen/ScreenLayout.h"
 
 namespace battle::record {
 namespace {
 
 // Where the screen shows what a frame is about.
-constexpr int kPartyColumn = 51;
-constexpr int kResultRow = 13;
-constexpr int kResultColumn = 20;
-constexpr int kFirstMessageRow = 20;
-constexpr int kLastMessageRow = 23;
-constexpr int kLastMessageColumn = 69;
+using namespace layout;
+constexpr int kPartyColumn = kHeroColumn - 1;
+constexpr int kLastMessageColumn = kMessageEndColumn;
 constexpr std::string_view kDefeatLine = "You died, you lose!";
 constexpr std::string_view kVictoryLine = "You WIN!!!!!!!!!!!1!";
 

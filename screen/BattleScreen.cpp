@@ -4,6 +4,7 @@
 
 #include "screen/NumberToText.h"
 #include "screen/OpponentNames.h"
+#include "screen/ScreenLayout.h"
 
 namespace battle {
 
@@ -13,32 +14,14 @@ constexpr int kWhite = 15;
 constexpr int kCureColor = 2;
 constexpr int kResultColor = 6;
 
-constexpr int kTopRow = 1;
-constexpr int kPanelColumn = 5;
-constexpr int kOpponentNameRow = 7;
-constexpr int kOpponentHpRow = 9;
-constexpr int kThornsRow = 11;
-constexpr int kResultRow = 13;
-constexpr int kResultColumn = 20;
-constexpr int kBossMarkRow = 15;
-constexpr int kBossMarkColumn = 8;
-constexpr int kHeroColumn = 52;
-constexpr int kLevelColumn = 65;
-constexpr int kEffectColumn = 40;
-constexpr int kSupportRow = 20;   // a hero's cure or revival
-constexpr int kBlowRow = 21;      // a hero's blow on the opponent
-constexpr int kOpponentRow = 22;  // the opponent's critical hit or spell
-constexpr int kFirstMessageRow = 20;
-constexpr int kLastMessageRow = 23;
+using namespace layout;
 
 constexpr std::string_view kBlankLine =
     "                                                                     ";  // 69 blanks
-static_assert(kBlankLine.size() == 69);
+static_assert(kBlankLine.size() == kMessageEndColumn);
 
-// Hero k's rows: the name and level on 4k, the HP and the effect column on
-// 4k + 1.
-int NameRow(std::size_t slot) { return static_cast<int>(slot) * 4; }
-int EffectRow(std::size_t slot) { return static_cast<int>(slot) * 4 + 1; }
+int NameRow(std::size_t slot) { return HeroNameRow(static_cast<int>(slot)); }
+int EffectRow(std::size_t slot) { return HeroEffectRow(static_cast<int>(slot)); }
 
 }  // namespace
 

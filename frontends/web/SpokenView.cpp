@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "screen/ScreenLayout.h"
+
 namespace battle {
 namespace {
 
 // Where the battle screen writes its action lines: the message area's rows
-// (columns 1 to 69) and the result beside the opponent.
-constexpr int kSupportRow = 20;
-constexpr int kBlowRow = 21;
-constexpr int kOpponentRow = 22;
-constexpr int kMessageEndColumn = 69;
-constexpr int kResultRow = 13;
-constexpr int kResultColumn = 20;
-constexpr int kResultEndColumn = 39;
+// and the result beside the opponent.
+using namespace layout;
 
 }  // namespace
 
