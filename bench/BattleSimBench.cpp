@@ -29,12 +29,12 @@ constexpr std::int64_t kMaxBattles = 1'000'000;
 
 // Whole games, each from its own seed, as battle-sim --games plays them
 // (no screen) or with the battle screen drawn.
-void BM_WholeGames(benchmark::State& state, battle::play::Drawing drawing) {
+void BM_WholeGames(benchmark::State& state, Drawing drawing) {
   std::uint64_t game = 0;
   std::int64_t battles = 0;
   std::int64_t games = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
-    const battle::play::GameOutcome record =
+    const GameOutcome record =
         battle::play::PlayForOutcome(battle::play::GameSeed(0, game++), kMaxBattles, drawing);
     benchmark::DoNotOptimize(record.final_level);
     battles += record.battles;

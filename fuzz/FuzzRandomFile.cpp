@@ -93,7 +93,7 @@ void Check(const battle::play::RandomFileParse& parsed, const Expectation& expec
     if (*values != expected.values) Fail("accepted numbers differ from the lines", 0);
     return;
   }
-  const auto& error = std::get<play::RandomFileError>(parsed);
+  const auto& error = std::get<RandomFileError>(parsed);
   if (expected.bad_line == 0) Fail("refused an acceptable text", error.line);
   if (error.line != expected.bad_line) Fail("refusal names the wrong line", error.line);
   if (error.reason.empty()) Fail("refusal without a reason", error.line);
@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(whole, expected);
   const battle::play::RandomFileParse pieces = ReadInPieces(text, piece);
   Check(pieces, expected);
-  if (const auto* error = std::get_if<play::RandomFileError>(&whole);
-      error != nullptr && error->reason != std::get<play::RandomFileError>(pieces).reason) {
+  if (const auto* error = std::get_if<RandomFileError>(&whole);
+      error != nullptr && error->reason != std::get<RandomFileError>(pieces).reason) {
     Fail("the reason depends on how the text was cut", error->line);
   }
   return 0;

@@ -24,7 +24,9 @@ namespace battle::test {
 // floor(r * d) come out as n.
 inline double Fraction(std::int64_t n, std::int64_t d) {
   constexpr std::int64_t kUnits = std::int64_t{1} << 24;
-  return static_cast<double>((n * kUnits + d - 1) / d) * kFractionUnit;
+  // Rounded up in whole units, then scaled.
+  const std::int64_t units = (n * kUnits + d - 1) / d;
+  return static_cast<double>(units) * kFractionUnit;
 }
 
 // The largest fraction a platform hands out: floor(kTopFraction * a) == a - 1.
