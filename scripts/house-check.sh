@@ -32,6 +32,7 @@ floor_of() {
 
 floors=(platform game screen play record viewer frontends app sim)
 includes=0
+failed_before=$failed
 for folder in "${floors[@]}"; do
   own=$(floor_of "$folder")
   while IFS=: read -r file _ header; do
@@ -45,19 +46,24 @@ for folder in "${floors[@]}"; do
     fi
   done < <(git grep -n -o -E '^#include "[^"]+"' -- "$folder/" | sed -E 's/#include "([^"]+)"/\1/')
 done
-echo "house-check: $includes includes of the floors point downwards only"
+if [ "$failed" -eq "$failed_before" ]; then
+  echo "house-check: $includes includes of the floors point downwards only"
+fi
 
 # clang-tidy reports on a header only where its filter admits it.
 filter=$(sed -n "s/^HeaderFilterRegex: '\(.*\)'$/\1/p" .clang-tidy)
 [ -n "$filter" ] || fail ".clang-tidy has no HeaderFilterRegex"
 headers=0
+failed_before=$failed
 while read -r header; do
   headers=$((headers + 1))
   if ! printf '%s\n' "$(pwd)/$header" | grep -qE "$filter"; then
     fail "$header falls outside clang-tidy's header filter"
   fi
 done < <(git ls-files '*.h')
-echo "house-check: clang-tidy's header filter admits all $headers headers"
+if [ "$failed" -eq "$failed_before" ]; then
+  echo "house-check: clang-tidy's header filter admits all $headers headers"
+fi
 
 # The game's words: a boss's name or a result line in code outside the rules
 # and the screen would be a second copy of what the screen shows. Comments may

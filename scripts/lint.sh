@@ -5,7 +5,9 @@
 #                 here from the default preset with the fuzz targets on);
 #   cppcheck      warnings, performance and portability;
 #   clang-format  --dry-run -Werror over every .h and .cpp.
-# Runs all three and fails if any of them reports something.
+#   house-check   the floors, the header filter and the game's words
+#                 (scripts/house-check.sh).
+# Runs them all and fails if any of them reports something.
 #
 #   scripts/lint.sh                     configures build-lint/ and checks
 #   LINT_BUILD_DIR=dir scripts/lint.sh  uses the compile commands of dir/
@@ -63,8 +65,13 @@ if ! clang-format --dry-run -Werror "${all_files[@]}"; then
   failed+=(clang-format)
 fi
 
+echo "lint: house-check"
+if ! scripts/house-check.sh; then
+  failed+=(house-check)
+fi
+
 if [ ${#failed[@]} -ne 0 ]; then
   echo "lint: FAILED: ${failed[*]}" >&2
   exit 1
 fi
-echo "lint: clang-tidy, cppcheck and clang-format found nothing"
+echo "lint: clang-tidy, cppcheck, clang-format and house-check found nothing"
