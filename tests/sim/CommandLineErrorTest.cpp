@@ -250,13 +250,15 @@ TEST(CommandLineErrorTest, HelpWrapsToTheWidthWithoutSplittingAWord) {
 TEST(CommandLineErrorTest, OneHelpNamesEveryModeEveryOptionAndTheViewersKeys) {
   const SimRun help = RunBattleSim({"--help"}, {.environment = {"COLUMNS=200"}});
   ASSERT_EQ(help.exit_status, 0);
+  const char* const kRecordUsage =
+      "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] [--to "
+      "L]";
   for (const char* usage : {
            "--trace (--random-file FILE | --seed S) [--pauses N]",
            "--games N [--seed S] [--jobs J] [--max-battles B] [--json]",
            "--window (--random-file FILE | --seed S) [--pause-ms M]",
            "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
-           "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] "
-           "[--to L]",
+           kRecordUsage,
            "--watch (--random-file FILE | --seed S) [--terminal] [--max-pauses N]",
            "--notable N [--seed S] [--jobs J] [--max-pauses N]",
            "--channel [--notable N] [--seed S] [--jobs J] [--terminal] [--max-pauses N]",
