@@ -1,5 +1,6 @@
 // battle-sim: the battle game on the headless platform, at full speed. Traces
-// one run frame by frame, or plays many games for balance statistics.
+// one run frame by frame, plays many games for balance statistics or finds the
+// notable ones; plays, records or shows in the viewer one chosen game.
 
 #include <algorithm>
 #include <cstdio>
@@ -19,29 +20,29 @@ namespace {
 
 int RunBattleSim(int argc, char** argv) {
   using namespace battle::sim;
+  using battle::FrontEndKind;
+  using battle::FrontEndOf;
   const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-  if (WantsViewer(argc, argv)) {
-    const auto viewer = ParseViewerCommandLine(argc, argv, cores);
-    if (const auto* exit = std::get_if<CommandLineExit>(&viewer)) {
-      std::fputs(exit->standard_output.c_str(), stdout);
-      std::fputs(exit->error_line.c_str(), stderr);
-      return exit->status;
-    }
-    return RunViewerCommand(std::get<ViewerOptions>(viewer), battle::FrontEndOf);
-  }
   const auto parsed = ParseCommandLine(argc, argv, cores);
   if (const auto* exit = std::get_if<CommandLineExit>(&parsed)) return Finish(*exit);
   const SimOptions& options = std::get<SimOptions>(parsed);
-  if (options.record) return RunRecord(*options.record);
   switch (options.mode) {
     case SimMode::kTrace:
       return RunTrace(options.trace);
     case SimMode::kStatistics:
       return RunStatistics(options.stats);
     case SimMode::kWindow:
-      return PlayChosenGame(options.watch, battle::FrontEndOf(battle::FrontEndKind::kWindow));
+      return PlayChosenGame(options.chosen_game, FrontEndOf(FrontEndKind::kWindow));
     case SimMode::kTerminal:
-      return PlayChosenGame(options.watch, battle::FrontEndOf(battle::FrontEndKind::kTerminal));
+      return PlayChosenGame(options.chosen_game, FrontEndOf(FrontEndKind::kTerminal));
+    case SimMode::kRecord:
+      return RunRecord(options.record);
+    case SimMode::kWatch:
+      return RunWatch(options.viewer, FrontEndOf);
+    case SimMode::kNotable:
+      return RunNotable(options.viewer);
+    case SimMode::kChannel:
+      return RunChannel(options.viewer, FrontEndOf);
   }
   return 0;
 }

@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "sim/SimOptions.h"
+#include "platform/WholeNumber.h"
 
 namespace battle::sim {
 namespace {

@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/WholeNumber.h"
 #include "sim/SimOptions.h"
 
 namespace battle::sim {
@@ -25,12 +26,6 @@ constexpr std::array<FormatName, 3> kFormats = {{
     {"gif", RecordFormat::kGif},
     {"txt", RecordFormat::kLog},
 }};
-
-CommandLineExit Refuse(std::string message) {
-  std::replace_if(
-      message.begin(), message.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return CommandLineExit{kBadUsageStatus, "", "battle-sim: " + message + "\n"};
-}
 
 std::optional<RecordFormat> FormatNamed(std::string name) {
   std::transform(name.begin(), name.end(), name.begin(),
@@ -66,10 +61,7 @@ template <typename Number>
 std::optional<CommandLineExit> Read(const std::string& name, const std::string& text,
                                     std::uint64_t lowest, std::uint64_t highest, Number& value) {
   const auto parsed = ParseWholeNumber(text, lowest, highest);
-  if (!parsed) {
-    return Refuse(name + ": \"" + text + "\" is not a whole number from " + std::to_string(lowest) +
-                  " to " + std::to_string(highest));
-  }
+  if (!parsed) return Refuse(name + ": " + NotAWholeNumber(text, lowest, highest));
   value = static_cast<Number>(*parsed);
   return std::nullopt;
 }
@@ -97,39 +89,25 @@ std::optional<CommandLineExit> CheckOut(const RecordArguments& raw, RecordOption
   return std::nullopt;
 }
 
-constexpr std::array<const char*, 4> kOwnOptions = {"--record", "--format", "--from", "--to"};
-
 }  // namespace
 
 void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
   app.add_option("--record", raw.out,
                  "Record one chosen game into OUT: an asciicast (.cast), an animated GIF (.gif) "
-                 "or a battle log (.txt); - writes to stdout (with --format)")
+                 "or a battle log (.txt); - writes to stdout (with --format).")
       ->type_name("OUT");
-  app.add_option("--format", raw.format, "With --record: cast, gif or txt, whatever OUT is named")
+  app.add_option("--format", raw.format, "With --record: cast, gif or txt, whatever OUT is named.")
       ->type_name("F");
-  app.add_option("--from", raw.from, "With --record: start at frame K, as --trace counts them")
+  app.add_option("--from", raw.from, "With --record: start at frame K, as --trace counts them.")
       ->type_name("K");
   app.add_option("--to", raw.to,
                  "With --record: stop after frame L (default: the end of the game, at most "
-                 "frame 100000)")
+                 "frame 100000).")
       ->type_name("L");
-}
-
-bool RecordWasAsked(const CLI::App& app) {
-  return std::any_of(kOwnOptions.begin(), kOwnOptions.end(),
-                     [&](const char* name) { return WasGiven(app, name); });
 }
 
 std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app,
                                                              const RecordArguments& raw) {
-  if (!WasGiven(app, "--record")) return Refuse("--format, --from and --to belong to --record OUT");
-  for (const char* mode : {"--trace", "--games", "--window", "--terminal"}) {
-    if (WasGiven(app, mode)) return Refuse(std::string(mode) + " and --record do not go together");
-  }
-  for (const char* other : {"--pauses", "--jobs", "--max-battles", "--json"}) {
-    if (WasGiven(app, other)) return Refuse(std::string(other) + " does not belong to --record");
-  }
   RecordOptions record;
   if (auto refusal = CheckOut(raw, record)) return *refusal;
   const bool has_file = WasGiven(app, "--random-file");
@@ -158,6 +136,7 @@ std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app
     record.to = to;
   }
   SimOptions options;
+  options.mode = SimMode::kRecord;
   options.record = std::move(record);
   return options;
 }

@@ -40,9 +40,9 @@ struct RecordArguments {
 
 // Declares --record, --format, --from and --to.
 void DeclareRecordOptions(CLI::App& app, RecordArguments& raw);
-bool RecordWasAsked(const CLI::App& app);
-// Checks a command line that holds --record, with the options it shares with
-// the other modes (--seed, --random-file, --pause-ms).
+// Checks a command line that asks for --record and gives no option --record
+// does not take, with the options it shares with the other modes (--seed,
+// --random-file, --pause-ms).
 std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app,
                                                              const RecordArguments& raw);
 

@@ -1,14 +1,15 @@
 #include "sim/SimOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
 
+#include "platform/WholeNumber.h"
 #include "sim/HelpText.h"
 
 namespace battle::sim {
@@ -25,6 +26,8 @@ struct Arguments {
   bool window = false;
   bool terminal = false;
   bool json = false;
+  bool watch = false;
+  bool channel = false;
   bool version = false;
   std::optional<std::string> random_file;
   std::optional<std::uint64_t> seed;
@@ -33,14 +36,9 @@ struct Arguments {
   std::optional<int> jobs;
   std::optional<std::int64_t> max_battles;
   std::optional<int> pause_ms;
+  std::optional<std::int64_t> notable;
+  std::optional<std::int64_t> max_pauses;
 };
-
-CommandLineExit Refuse(std::string message) {
-  for (char& character : message) {
-    if (character == '\n' || character == '\r') character = ' ';
-  }
-  return CommandLineExit{kBadUsageStatus, "", "battle-sim: " + message + "\n"};
-}
 
 // A value is taken only when one is there: "--seed" at the end of the line
 // or before another option is left empty, and refused after the parse in our
@@ -50,8 +48,7 @@ CLI::Option* Valued(CLI::Option* option) { return option->expected(0, 1); }
 CLI::Validator WholeNumber(std::uint64_t lowest, std::uint64_t highest) {
   return {[lowest, highest](const std::string& text) {
             if (ParseWholeNumber(text, lowest, highest)) return std::string{};
-            return "\"" + text + "\" is not a whole number from " + std::to_string(lowest) +
-                   " to " + std::to_string(highest);
+            return NotAWholeNumber(text, lowest, highest);
           },
           ""};
 }
@@ -76,33 +73,48 @@ void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::st
 }
 
 // Every option battle-sim knows, in the order --help lists them.
-void DeclareOptions(CLI::App& app, Arguments& given) {
+void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
   AddFlag(app, "--trace", given.trace,
           "Print every screen of one run: a frame at each pause and at the end.");
   Valued(app.add_option("--random-file", given.random_file,
-                        "With --trace, --window or --terminal: take the random numbers from "
-                        "FILE, one whole number k from 0 to 16777215 per line, standing for k / "
-                        "16777216."))
+                        "With --trace, --window, --terminal, --record or --watch: take the random "
+                        "numbers from FILE, one whole number k from 0 to 16777215 per line, "
+                        "standing for k / 16777216."))
       ->type_name("FILE");
   AddNumber(app, "--seed", given.seed, "S", 0, kLargestSeed,
-            "The generator's seed, 0 to 18446744073709551615 (default 0). With --games, game i "
-            "plays from a seed made of S and i.");
+            "The generator's seed, 0 to 18446744073709551615 (default 0). With --games, --notable "
+            "or --channel, game i plays from a seed made of S and i.");
   AddNumber(app, "--pauses", given.pauses, "N", 1, kLargestCount,
             "With --trace: stop after N frames.");
   AddNumber(app, "--games", given.games, "N", 1, static_cast<std::uint64_t>(kMostGames),
             "Play N whole games and print balance statistics.");
   AddNumber(app, "--jobs", given.jobs, "J", 1, kMostJobs,
-            "With --games: games played at once (default: the number of cores).");
+            "With --games, --notable or --channel: games played at once (default: the number of "
+            "cores).");
   AddNumber(app, "--max-battles", given.max_battles, "B", 1, kLargestCount,
             "With --games: a game still going after B battles stops there (default 1000000).");
   AddFlag(app, "--json", given.json, "With --games: print the statistics as one JSON object.");
   AddFlag(app, "--window", given.window,
           "Play one chosen game in the game's window, with its keys and closing.");
   AddFlag(app, "--terminal", given.terminal,
-          "Play one chosen game in this terminal, as --window does in the window.");
+          "Play one chosen game in this terminal, as --window does in the window. With --watch "
+          "or --channel: show the viewer in this terminal instead of its window.");
   AddNumber(app, "--pause-ms", given.pause_ms, "M", 0, kLongestPauseMs,
-            "With --window or --terminal: real milliseconds of one second of pause (default "
-            "1000; 0 does not wait).");
+            "With --window, --terminal or --record: real milliseconds of one second of pause "
+            "(default 1000; 0 does not wait; --record takes at most 600000).");
+  DeclareRecordOptions(app, record);
+  AddFlag(app, "--watch", given.watch,
+          "Show one game, the same one its trace shows, in a viewer that the keys below steer.");
+  AddNumber(app, "--notable", given.notable, "N", 1, static_cast<std::uint64_t>(kMostGames),
+            "Play N games and print the most notable with their seeds and moments. With "
+            "--channel: the games to choose from (default 1000).");
+  AddFlag(app, "--channel", given.channel,
+          "Show the notable games one after another in the viewer, each from shortly before its "
+          "moment.");
+  AddNumber(app, "--max-pauses", given.max_pauses, "N", 1,
+            static_cast<std::uint64_t>(kMostViewerPauses),
+            "With --watch, --notable or --channel: a game still going after N frames is watched "
+            "up to there (default 100000).");
   AddFlag(app, "-V,--version", given.version,
           "Print the version, the licence and the font's, and exit.");
 }
@@ -132,19 +144,39 @@ Checked CheckStatistics(const Arguments& given, int default_jobs) {
   return options;
 }
 
-Checked CheckWatch(SimMode mode, const std::string& flag, const Arguments& given) {
+Checked CheckChosenGame(SimMode mode, const std::string& flag, const Arguments& given) {
   if (auto refusal = NeedsOneSource(flag, given)) return *refusal;
   SimOptions options;
   options.mode = mode;
-  options.watch = {given.random_file, given.seed.value_or(0),
-                   given.pause_ms.value_or(ChosenGameOptions{}.pause_ms)};
+  options.chosen_game = {given.random_file, given.seed.value_or(0),
+                         given.pause_ms.value_or(ChosenGameOptions{}.pause_ms)};
+  return options;
+}
+
+// --watch, --notable and --channel: whatever the mode does not take stays at
+// its default.
+Checked CheckViewer(SimMode mode, const Arguments& given, int default_jobs) {
+  if (mode == SimMode::kWatch) {
+    if (auto refusal = NeedsOneSource("--watch", given)) return *refusal;
+  }
+  SimOptions options;
+  options.mode = mode;
+  const ViewerOptions defaults;
+  options.viewer = {given.random_file,
+                    given.seed.value_or(defaults.seed),
+                    given.terminal,
+                    given.max_pauses.value_or(defaults.max_pauses),
+                    given.notable.value_or(defaults.games),
+                    given.jobs.value_or(default_jobs)};
   return options;
 }
 
 // What battle-sim can do: the option that chooses each mode, its line of the
 // usage, the other options it takes, and how its options are checked once
 // every value is known to be well formed and each option is one the mode
-// takes. A new mode is a row here and its options declared in ParseCommandLine.
+// takes. A new mode is a row here and its options declared in DeclareOptions.
+// A mode's option may also be another mode's: --terminal goes with --watch,
+// --notable N with --channel.
 struct Mode {
   std::string option;
   std::string usage;
@@ -168,13 +200,13 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        "--window (--random-file FILE | --seed S) [--pause-ms M]",
        {"--random-file", "--seed", "--pause-ms"},
        [](const CLI::App&, const Arguments& given, int) {
-         return CheckWatch(SimMode::kWindow, "--window", given);
+         return CheckChosenGame(SimMode::kWindow, "--window", given);
        }},
       {"--terminal",
        "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
        {"--random-file", "--seed", "--pause-ms"},
        [](const CLI::App&, const Arguments& given, int) {
-         return CheckWatch(SimMode::kTerminal, "--terminal", given);
+         return CheckChosenGame(SimMode::kTerminal, "--terminal", given);
        }},
       {"--record",
        "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] "
@@ -183,33 +215,76 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        [&record](const CLI::App& app, const Arguments&, int) {
          return CheckRecordCommand(app, record);
        }},
+      {"--watch",
+       "--watch (--random-file FILE | --seed S) [--terminal] [--max-pauses N]",
+       {"--random-file", "--seed", "--terminal", "--max-pauses"},
+       [](const CLI::App&, const Arguments& given, int default_jobs) {
+         return CheckViewer(SimMode::kWatch, given, default_jobs);
+       }},
+      {"--notable",
+       "--notable N [--seed S] [--jobs J] [--max-pauses N]",
+       {"--seed", "--jobs", "--max-pauses"},
+       [](const CLI::App&, const Arguments& given, int default_jobs) {
+         return CheckViewer(SimMode::kNotable, given, default_jobs);
+       }},
+      {"--channel",
+       "--channel [--notable N] [--seed S] [--jobs J] [--terminal] [--max-pauses N]",
+       {"--notable", "--seed", "--jobs", "--terminal", "--max-pauses"},
+       [](const CLI::App&, const Arguments& given, int default_jobs) {
+         return CheckViewer(SimMode::kChannel, given, default_jobs);
+       }},
   };
 }
 
-std::string ModeList(const std::vector<Mode>& modes, const std::string& last_joint) {
+// "a, b and c" (or "a, b or c").
+std::string Listed(const std::vector<std::string>& items, const std::string& last_joint) {
   std::string list;
-  for (std::size_t index = 0; index < modes.size(); ++index) {
-    if (index > 0) list += index + 1 == modes.size() ? last_joint : ", ";
-    // "--games N [--seed S] ..." is listed as "--games N".
-    const std::string& usage = modes[index].usage;
-    list += usage.substr(0, usage.find_first_of("([") - 1);
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    if (index > 0) list += index + 1 == items.size() ? last_joint : ", ";
+    list += items[index];
   }
   return list;
+}
+
+std::string ModeList(const std::vector<Mode>& modes, const std::string& last_joint) {
+  std::vector<std::string> names;
+  for (const Mode& mode : modes) {
+    // "--games N [--seed S] ..." is listed as "--games N".
+    const std::string& usage = mode.usage;
+    names.push_back(usage.substr(0, usage.find_first_of("([") - 1));
+  }
+  return Listed(names, last_joint);
 }
 
 bool Takes(const Mode& mode, const std::string& option) {
   return std::find(mode.takes.begin(), mode.takes.end(), option) != mode.takes.end();
 }
 
-// "--jobs goes with --games, not --trace".
+// "--jobs goes with --games, --notable or --channel, not --watch".
 CommandLineExit RefuseMisplaced(const std::vector<Mode>& modes, const std::string& option,
                                 const Mode& chosen) {
-  std::string owners;
+  std::vector<std::string> owners;
   for (const Mode& mode : modes) {
-    if (!Takes(mode, option)) continue;
-    owners += (owners.empty() ? "" : " or ") + mode.option;
+    if (Takes(mode, option)) owners.push_back(mode.option);
   }
-  return Refuse(option + " goes with " + owners + ", not " + chosen.option);
+  return Refuse(option + " goes with " + Listed(owners, " or ") + ", not " + chosen.option);
+}
+
+// The modes the line asks for. A mode's option given with a mode that takes
+// it is that mode's option: --watch --terminal asks for --watch alone.
+std::vector<const Mode*> AskedModes(const CLI::App& app, const std::vector<Mode>& modes) {
+  std::vector<const Mode*> given;
+  for (const Mode& mode : modes) {
+    if (app.count(mode.option) > 0) given.push_back(&mode);
+  }
+  std::vector<const Mode*> asked;
+  for (const Mode* mode : given) {
+    const bool taken = std::any_of(given.begin(), given.end(), [mode](const Mode* other) {
+      return Takes(*other, mode->option);
+    });
+    if (!taken) asked.push_back(mode);
+  }
+  return asked;
 }
 
 // The long name of each option given on the line, in the order declared.
@@ -223,18 +298,15 @@ std::vector<std::string> GivenOptions(const CLI::App& app) {
 
 Checked CheckMode(const CLI::App& app, const std::vector<Mode>& modes, const Arguments& given,
                   int default_jobs) {
-  const std::vector<std::string> options = GivenOptions(app);
-  const Mode* chosen = nullptr;
-  for (const Mode& mode : modes) {
-    if (app.count(mode.option) == 0) continue;
-    if (chosen != nullptr) {
-      return Refuse(chosen->option + " and " + mode.option + " do not go together: choose one of " +
-                    ModeList(modes, " and "));
-    }
-    chosen = &mode;
-  }
-  if (chosen == nullptr)
+  const std::vector<const Mode*> asked = AskedModes(app, modes);
+  if (asked.empty())
     return Refuse("nothing to do: give " + ModeList(modes, " or ") + " (see --help)");
+  if (asked.size() > 1) {
+    return Refuse(asked[0]->option + " and " + asked[1]->option +
+                  " do not go together: choose one of " + ModeList(modes, " and "));
+  }
+  const Mode* chosen = asked.front();
+  const std::vector<std::string> options = GivenOptions(app);
   for (const std::string& option : options) {
     if (option != chosen->option && !Takes(*chosen, option)) {
       return RefuseMisplaced(modes, option, *chosen);
@@ -300,31 +372,33 @@ constexpr const char* kVersionText =
 
 }  // namespace
 
-std::optional<std::uint64_t> ParseWholeNumber(const std::string& text, std::uint64_t lowest,
-                                              std::uint64_t highest) {
-  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-  std::uint64_t value = 0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-  if (error != std::errc{} || stop != end) return std::nullopt;
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
+CommandLineExit Refuse(std::string message) {
+  std::replace_if(
+      message.begin(), message.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return CommandLineExit{kBadUsageStatus, "", "battle-sim: " + message + "\n"};
+}
+
+std::string NotAWholeNumber(const std::string& text, std::uint64_t lowest, std::uint64_t highest) {
+  return "\"" + text + "\" is not a whole number from " + std::to_string(lowest) + " to " +
+         std::to_string(highest);
 }
 
 std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char* const* argv,
                                                            int default_jobs) {
   CLI::App app{
       "battle-sim runs the battle game on a headless screen at full speed, to trace one run "
-      "frame by frame or to gather balance statistics over many games; or plays one chosen game "
-      "in the game's window or in the terminal.",
+      "frame by frame, to gather balance statistics over many games or to find the notable ones; "
+      "or plays one chosen game in the game's window or in the terminal, records it, or shows it "
+      "in a viewer that steps, seeks and changes speed.",
       "battle-sim"};
   app.footer(
       "A game ends when the party is beaten at level 40 or more. Once every boss has been met "
       "and no Thorns is left, the party can no longer be beaten: such a game would go on for "
       "ever, so --games stops it there and counts it as still going, and --trace goes on until "
       "--pauses stops it.\n\n"
-      "The viewer of any game (--watch), the notable games (--notable N) and their channel "
-      "(--channel) take options of their own: see battle-sim --watch --help.\n\n"
+      "Keys of --watch and --channel: Space pause/resume, + and - speed, Right/Left one frame, "
+      "Page Down/Up chapters, Home/End first/last frame, g NUMBER Enter go to a frame, q "
+      "quit.\n\n"
       "Bad arguments exit with status 2 and one line on stderr.");
   app.set_help_flag("-h,--help", "Print this help and exit.");
   // A repeated option is refused below, naming it.
@@ -332,9 +406,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
   // Unknown options and stray words are refused below, naming them.
   app.allow_extras();
   Arguments given;
-  DeclareOptions(app, given);
   RecordArguments record;
-  DeclareRecordOptions(app, record);
+  DeclareOptions(app, given, record);
   // Every valued option takes its value only when one is there (see Valued).
   for (CLI::Option* option : app.get_options()) {
     if (option->get_items_expected_max() > 0) Valued(option);

@@ -10,7 +10,7 @@
 
 namespace battle::sim {
 
-enum class SimMode { kTrace, kStatistics, kWindow, kTerminal };
+enum class SimMode { kTrace, kStatistics, kWindow, kTerminal, kRecord, kWatch, kNotable, kChannel };
 
 // battle-sim --trace (--random-file FILE | --seed S) [--pauses N]
 struct TraceOptions {
@@ -37,13 +37,33 @@ struct ChosenGameOptions {
   int pause_ms = 1000;
 };
 
+// About 200 MB of film and a few seconds of recording at most.
+inline constexpr std::int64_t kMostViewerPauses = 1'000'000;
+
+// battle-sim --watch (--random-file FILE | --seed S) [--terminal] [--max-pauses N]
+// battle-sim --notable N [--seed S] [--jobs J] [--max-pauses N]
+// battle-sim --channel [--notable N] [--seed S] [--jobs J] [--terminal] [--max-pauses N]
+struct ViewerOptions {
+  // --watch: the game's; --notable and --channel: the run's, as with --games.
+  std::optional<std::string> random_file;
+  std::uint64_t seed = 0;
+  bool terminal = false;
+  // A game still going after this many frames is watched up to there.
+  std::int64_t max_pauses = 100'000;
+  // The games --notable and --channel choose from, and how many at once.
+  std::int64_t games = 1000;
+  int jobs = 1;
+};
+
+// The mode asked for, and the options of that mode; the others keep their
+// defaults.
 struct SimOptions {
   SimMode mode = SimMode::kTrace;
   TraceOptions trace;
   StatsOptions stats;
-  ChosenGameOptions watch;
-  // Set for --record, whatever the mode.
-  std::optional<RecordOptions> record;
+  ChosenGameOptions chosen_game;
+  RecordOptions record;
+  ViewerOptions viewer;
 };
 
 // What to do instead of running: print help or the version (status 0), or
@@ -63,14 +83,17 @@ inline constexpr std::int64_t kMostGames = 1'000'000;
 inline constexpr int kMostJobs = 4096;
 inline constexpr int kLongestPauseMs = 3'600'000;
 
+// The refusal of a command line: status 2 and "battle-sim: message" on
+// stderr, on one line.
+CommandLineExit Refuse(std::string message);
+
+// How every option refuses a number: "\"12x\" is not a whole number from 1 to
+// 1000000", after the option's name.
+std::string NotAWholeNumber(const std::string& text, std::uint64_t lowest, std::uint64_t highest);
+
 // Reads the command line. default_jobs is what --jobs is when not given;
 // --help wraps to HelpWidth().
 std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char* const* argv,
                                                            int default_jobs);
-
-// A whole number written in plain decimal digits, from lowest to highest;
-// nothing else (no sign, blank, exponent or hex) is accepted.
-std::optional<std::uint64_t> ParseWholeNumber(const std::string& text, std::uint64_t lowest,
-                                              std::uint64_t highest);
 
 }  // namespace battle::sim

@@ -1,20 +1,10 @@
 #include "frontends/web/WebOptions.h"
 
-#include <charconv>
 #include <limits>
 
-namespace battle {
+#include "platform/WholeNumber.h"
 
-std::optional<std::uint64_t> ReadWholeNumber(std::string_view text, std::uint64_t lowest,
-                                             std::uint64_t highest) {
-  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-  std::uint64_t value = 0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-  if (error != std::errc{} || stop != end) return std::nullopt;
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
+namespace battle {
 
 WebOptionsParse ParseWebOptions(
     const std::vector<std::pair<std::string, std::string>>& parameters) {
@@ -31,14 +21,14 @@ WebOptionsParse ParseWebOptions(
     if (name == "seed") {
       if (has_seed) return refuse("The address gives seed more than once.");
       has_seed = true;
-      parse.options.seed = ReadWholeNumber(value, 0, std::numeric_limits<std::uint64_t>::max());
+      parse.options.seed = ParseWholeNumber(value, 0, std::numeric_limits<std::uint64_t>::max());
       if (!parse.options.seed) {
         return refuse("The seed must be a whole number from 0 to 18446744073709551615.");
       }
     } else if (name == "pause-ms") {
       if (has_pause) return refuse("The address gives pause-ms more than once.");
       has_pause = true;
-      const auto pause = ReadWholeNumber(value, 0, kLongestWebPauseMs);
+      const auto pause = ParseWholeNumber(value, 0, kLongestWebPauseMs);
       if (!pause) return refuse("pause-ms must be a whole number from 0 to 3600000.");
       parse.options.pause_ms = static_cast<int>(*pause);
     } else if (name == "watch") {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace battle {
@@ -32,10 +31,5 @@ struct WebOptionsParse {
 // Reads the page's parameters, each already decoded from the address as a
 // name and a value.
 WebOptionsParse ParseWebOptions(const std::vector<std::pair<std::string, std::string>>& parameters);
-
-// A whole number in plain decimal digits from lowest to highest, as battle-sim
-// reads its options: no sign, blank, exponent or hex.
-std::optional<std::uint64_t> ReadWholeNumber(std::string_view text, std::uint64_t lowest,
-                                             std::uint64_t highest);
 
 }  // namespace battle

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "sim/SimOptions.h"
 #include "tests/support/SimRun.h"
 
 namespace battle::sim::test {
@@ -32,11 +35,12 @@ TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
   const std::string good = files.Write("good.random", "1\n2\n");
   const std::string& dir = files.Path();
   const std::string seed_range = "is not a whole number from 0 to 18446744073709551615";
+  const std::string every_mode =
+      "--trace, --games N, --window, --terminal, --record OUT, --watch, --notable N";
+  const std::string choose = " do not go together: choose one of " + every_mode + " and --channel";
   const std::vector<BadCommandLine> cases = {
       // What the parser itself would word: unknown, stray, repeated, missing.
-      {{},
-       "nothing to do: give --trace, --games N, --window, --terminal or --record OUT (see "
-       "--help)"},
+      {{}, "nothing to do: give " + every_mode + " or --channel (see --help)"},
       {{"--bogus"}, "--bogus: no such option (see --help)"},
       {{"--bogus=3", "--trace"}, "--bogus: no such option (see --help)"},
       {{"-x"}, "-x: no such option (see --help)"},
@@ -75,22 +79,61 @@ TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
       {{"--trace", "--seed", "1", "--random-file", good},
        "--trace needs exactly one of --random-file FILE and --seed S"},
       {{"--window"}, "--window needs exactly one of --random-file FILE and --seed S"},
-      {{"--trace", "--games", "3", "--seed", "1"},
-       "--trace and --games do not go together: choose one of --trace, --games N, --window, "
-       "--terminal and --record OUT"},
-      {{"--window", "--terminal", "--seed", "1"},
-       "--window and --terminal do not go together: choose one of --trace, --games N, --window, "
-       "--terminal and --record OUT"},
-      {{"--trace", "--seed", "1", "--jobs", "2"}, "--jobs goes with --games, not --trace"},
+      {{"--trace", "--games", "3", "--seed", "1"}, "--trace and --games" + choose},
+      {{"--window", "--terminal", "--seed", "1"}, "--window and --terminal" + choose},
+      {{"--trace", "--seed", "1", "--jobs", "2"},
+       "--jobs goes with --games, --notable or --channel, not --trace"},
       {{"--trace", "--seed", "1", "--pause-ms", "5"},
-       "--pause-ms goes with --window or --terminal or --record, not --trace"},
+       "--pause-ms goes with --window, --terminal or --record, not --trace"},
       {{"--trace", "--seed", "1", "--to", "5"}, "--to goes with --record, not --trace"},
       {{"--record"}, "--record needs a value OUT"},
       {{"--window", "--seed", "1", "--pauses", "2"}, "--pauses goes with --trace, not --window"},
       {{"--games", "2", "--random-file", good},
-       "--random-file goes with --trace or --window or --terminal or --record, not --games"},
+       "--random-file goes with --trace, --window, --terminal, --record or --watch, not --games"},
+      // The viewer of one game, the notable games and their channel.
+      {{"--watch"}, "--watch needs exactly one of --random-file FILE and --seed S"},
+      {{"--watch", "--terminal", "--seed", "1", "--random-file", good},
+       "--watch needs exactly one of --random-file FILE and --seed S"},
+      {{"--watch", "--seed", "1", "--jobs", "2"},
+       "--jobs goes with --games, --notable or --channel, not --watch"},
+      {{"--watch", "--seed", "1", "--pause-ms", "5"},
+       "--pause-ms goes with --window, --terminal or --record, not --watch"},
+      {{"--notable", "5", "--random-file", good},
+       "--random-file goes with --trace, --window, --terminal, --record or --watch, not --notable"},
+      {{"--channel", "--max-battles", "5"}, "--max-battles goes with --games, not --channel"},
+      {{"--json", "--notable", "3"}, "--json goes with --games, not --notable"},
+      {{"--games", "3", "--max-pauses", "5"},
+       "--max-pauses goes with --watch, --notable or --channel, not --games"},
+      // --terminal and --notable N are modes of their own unless a mode that
+      // takes them is given too.
+      {{"--notable", "5", "--terminal"}, "--terminal and --notable" + choose},
+      {{"--watch", "--channel", "--seed", "1"}, "--watch and --channel" + choose},
+      {{"--watch", "--seed", "1", "--trace"}, "--trace and --watch" + choose},
+      {{"--window", "--terminal", "--watch", "--seed", "1"}, "--window and --watch" + choose},
+      {{"--notable", "2", "--games", "2"}, "--games and --notable" + choose},
+      {{"--notable"}, "--notable needs a value N"},
+      {{"--channel", "--notable", "--seed", "1"}, "--notable needs a value N"},
+      {{"--watch", "--seed", "1", "--max-pauses"}, "--max-pauses needs a value N"},
+      {{"--notable", "x"}, "--notable: \"x\" is not a whole number from 1 to 1000000"},
+      {{"--notable", "0"}, "--notable: \"0\" is not a whole number from 1 to 1000000"},
+      {{"--channel", "--notable", "1000001"},
+       "--notable: \"1000001\" is not a whole number from 1 to 1000000"},
+      {{"--watch", "--seed", "1", "--max-pauses", "0"},
+       "--max-pauses: \"0\" is not a whole number from 1 to 1000000"},
+      {{"--notable", "5", "--max-pauses", "1000001"},
+       "--max-pauses: \"1000001\" is not a whole number from 1 to 1000000"},
+      {{"--channel", "--jobs", "4097"}, "--jobs: \"4097\" is not a whole number from 1 to 4096"},
+      {{"--watch", "--seed", "-1"}, "--seed: \"-1\" " + seed_range},
+      {{"--watch", "--seed", "1", "--x"}, "--x: no such option (see --help)"},
+      {{"--watch", "--seed", "1", "100", "--pause-ms"},
+       "\"100\": an argument outside any option (see --help)"},
+      {{"--channel", "--channel"}, "--channel is given more than once"},
+      {{"--watch", "--seed", "1", "--terminal", "--terminal"},
+       "--terminal is given more than once"},
+      {{"--channel", "--notable", "3", "--notable", "4"}, "--notable is given more than once"},
       // Random files, read before anything is shown.
       {{"--trace", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
+      {{"--watch", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
       {{"--trace", "--random-file", dir}, dir + ": is a directory"},
       {{"--window", "--random-file", files.Write("short", "x\n1\n")},
        dir + "/short:1: not a whole number: \"x\""},
@@ -99,11 +142,64 @@ TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
        dir + "/big:1: out of range 0 to 16777215: \"16777216\""},
   };
   for (const BadCommandLine& bad : cases) {
-    const SimRun run = RunBattleSim(bad.arguments);
+    // Should a bad line get through, no window opens and nothing waits.
+    const SimRun run = RunBattleSim(
+        bad.arguments, {.deadline = std::chrono::seconds(10), .without_display = true});
+    EXPECT_FALSE(run.hung) << Shown(bad.arguments);
     EXPECT_EQ(run.exit_status, 2) << Shown(bad.arguments);
     EXPECT_EQ(run.out, "") << Shown(bad.arguments);
     EXPECT_EQ(run.err, "battle-sim: " + bad.message + "\n") << Shown(bad.arguments);
   }
+}
+
+// What a good viewer line reads into, and the defaults of what it leaves out.
+struct ViewerLine {
+  std::vector<std::string> arguments;
+  SimMode mode;
+  ViewerOptions viewer;
+};
+
+TEST(CommandLineErrorTest, TheViewerModesReadTheirOptionsAndTheirDefaults) {
+  constexpr int kCores = 5;
+  constexpr std::int64_t kFrames = 100'000;
+  // The viewer options: random file, seed, terminal, max pauses, games, jobs.
+  const std::vector<ViewerLine> cases = {
+      {{"--watch", "--seed", "7"},
+       SimMode::kWatch,
+       {std::nullopt, 7, false, kFrames, 1000, kCores}},
+      {{"--watch", "--random-file", "f", "--terminal", "--max-pauses", "50"},
+       SimMode::kWatch,
+       {"f", 0, true, 50, 1000, kCores}},
+      {{"--notable", "40"}, SimMode::kNotable, {std::nullopt, 0, false, kFrames, 40, kCores}},
+      {{"--max-pauses", "9", "--jobs", "3", "--notable", "40", "--seed", "2"},
+       SimMode::kNotable,
+       {std::nullopt, 2, false, 9, 40, 3}},
+      {{"--channel"}, SimMode::kChannel, {std::nullopt, 0, false, kFrames, 1000, kCores}},
+      {{"--terminal", "--notable", "6", "--channel"},
+       SimMode::kChannel,
+       {std::nullopt, 0, true, kFrames, 6, kCores}},
+  };
+  for (const ViewerLine& line : cases) {
+    std::vector<const char*> argv = {"battle-sim"};
+    for (const std::string& argument : line.arguments) argv.push_back(argument.c_str());
+    const auto parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), kCores);
+    const auto* options = std::get_if<SimOptions>(&parsed);
+    ASSERT_NE(options, nullptr) << Shown(line.arguments) << ": "
+                                << std::get<CommandLineExit>(parsed).error_line;
+    EXPECT_EQ(options->mode, line.mode) << Shown(line.arguments);
+    const ViewerOptions& got = options->viewer;
+    EXPECT_EQ(got.random_file, line.viewer.random_file) << Shown(line.arguments);
+    EXPECT_EQ(got.seed, line.viewer.seed) << Shown(line.arguments);
+    EXPECT_EQ(got.terminal, line.viewer.terminal) << Shown(line.arguments);
+    EXPECT_EQ(got.max_pauses, line.viewer.max_pauses) << Shown(line.arguments);
+    EXPECT_EQ(got.games, line.viewer.games) << Shown(line.arguments);
+    EXPECT_EQ(got.jobs, line.viewer.jobs) << Shown(line.arguments);
+  }
+  // --terminal alone is still the game in the terminal.
+  const char* const terminal[] = {"battle-sim", "--terminal", "--seed", "1"};
+  const auto parsed = ParseCommandLine(4, terminal, kCores);
+  ASSERT_TRUE(std::holds_alternative<SimOptions>(parsed));
+  EXPECT_EQ(std::get<SimOptions>(parsed).mode, SimMode::kTerminal);
 }
 
 // Every word of text, in order.
@@ -148,6 +244,52 @@ TEST(CommandLineErrorTest, HelpWrapsToTheWidthWithoutSplittingAWord) {
     // Filled, not merely short: some line comes within a word of the edge.
     EXPECT_GT(widest, width.widest - 10) << width.columns;
     EXPECT_EQ(WordsOf(help.out), WordsOf(wide.out)) << width.columns << "\n" << help.out;
+  }
+}
+
+TEST(CommandLineErrorTest, OneHelpNamesEveryModeEveryOptionAndTheViewersKeys) {
+  const SimRun help = RunBattleSim({"--help"}, {.environment = {"COLUMNS=200"}});
+  ASSERT_EQ(help.exit_status, 0);
+  const char* const kRecordUsage =
+      "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] [--to "
+      "L]";
+  for (const char* usage : {
+           "--trace (--random-file FILE | --seed S) [--pauses N]",
+           "--games N [--seed S] [--jobs J] [--max-battles B] [--json]",
+           "--window (--random-file FILE | --seed S) [--pause-ms M]",
+           "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
+           kRecordUsage,
+           "--watch (--random-file FILE | --seed S) [--terminal] [--max-pauses N]",
+           "--notable N [--seed S] [--jobs J] [--max-pauses N]",
+           "--channel [--notable N] [--seed S] [--jobs J] [--terminal] [--max-pauses N]",
+       }) {
+    EXPECT_NE(help.out.find(std::string("\n  battle-sim ") + usage + "\n"), std::string::npos)
+        << usage << "\n"
+        << help.out;
+  }
+  for (const char* option :
+       {"--trace",      "--random-file FILE", "--seed S",   "--pauses N",     "--games N",
+        "--jobs J",     "--max-battles B",    "--json",     "--window",       "--terminal",
+        "--pause-ms M", "--record OUT",       "--format F", "--from K",       "--to L",
+        "--watch",      "--notable N",        "--channel",  "--max-pauses N", "-V, --version",
+        "-h, --help"}) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
+  }
+  EXPECT_NE(help.out.find("Space pause/resume, + and - speed, Right/Left one frame, Page Down/Up "
+                          "chapters, Home/End first/last frame, g NUMBER Enter go to a frame, q "
+                          "quit."),
+            std::string::npos)
+      << help.out;
+  // Asked with a mode, it is the same help.
+  for (const std::vector<std::string>& line :
+       std::vector<std::vector<std::string>>{{"--watch", "--help"},
+                                             {"--notable", "5", "-h"},
+                                             {"--channel", "--terminal", "--help"},
+                                             {"--help", "--bogus"}}) {
+    const SimRun asked = RunBattleSim(line, {.environment = {"COLUMNS=200"}});
+    EXPECT_EQ(asked.exit_status, 0) << Shown(line);
+    EXPECT_EQ(asked.err, "") << Shown(line);
+    EXPECT_EQ(asked.out, help.out) << Shown(line);
   }
 }
 

@@ -100,37 +100,6 @@ TEST(Notable, EachGameReplayedShowsItsMoment) {
   }
 }
 
-struct BadLine {
-  std::vector<std::string> arguments;
-  const char* says;
-};
-
-TEST(ViewerOptions, BadCommandLinesGetOneLineAndStatusTwo) {
-  const BadLine table[] = {
-      {{"--watch"}, "exactly one of --random-file FILE and --seed S"},
-      {{"--watch", "--seed", "1", "--random-file", "x"}, "exactly one of"},
-      {{"--watch", "--seed", "-1"}, "--seed"},
-      {{"--watch", "--seed", "1", "--jobs", "2"}, "--jobs does not belong to --watch"},
-      {{"--watch", "--seed", "1", "--max-pauses", "0"}, "--max-pauses"},
-      {{"--watch", "--seed", "1", "--trace"}, "--trace"},
-      {{"--watch", "--channel", "--seed", "1"}, "choose one of"},
-      {{"--notable", "0"}, "--notable"},
-      {{"--notable", "5", "--terminal"}, "--terminal does not belong to --notable"},
-      {{"--notable", "5", "--random-file", "x"}, "--random-file belongs to --watch"},
-      {{"--watch", "--random-file", "/nonexistent/file"}, "/nonexistent/file"},
-  };
-  for (const BadLine& row : table) {
-    const sim::test::SimRun run = RunBattleSim(row.arguments, {std::chrono::seconds(10), true});
-    std::string line;
-    for (const auto& word : row.arguments) line += word + " ";
-    SCOPED_TRACE(line);
-    EXPECT_EQ(run.exit_status, 2);
-    EXPECT_TRUE(run.out.empty());
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
-  }
-}
-
 TEST(ViewerOptions, AChannelWithNothingNotableSaysSoInOneLine) {
   // Ten frames: no game ends, loses or beats anyone by then.
   const sim::test::SimRun run = RunBattleSim({"--channel", "--notable", "3", "--max-pauses", "10"},

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "frontends/web/SpokenView.h"
-#include "frontends/web/WebOptions.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/WholeNumber.h"
 #include "screen/BattleScreen.h"
 
 int main(int argc, char** argv) {
@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: web-announcements SEED PAUSES\n");
     return 2;
   }
-  const auto seed = battle::ReadWholeNumber(argv[1], 0, std::numeric_limits<std::uint64_t>::max());
-  const auto pauses = battle::ReadWholeNumber(argv[2], 1, std::numeric_limits<std::int32_t>::max());
+  const auto seed = battle::ParseWholeNumber(argv[1], 0, std::numeric_limits<std::uint64_t>::max());
+  const auto pauses =
+      battle::ParseWholeNumber(argv[2], 1, std::numeric_limits<std::int32_t>::max());
   if (!seed || !pauses) {
     std::fprintf(stderr, "web-announcements: SEED and PAUSES must be whole numbers\n");
     return 2;

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "frontends/web/WebOptions.h"
 #include "platform/RandomSource.h"
+#include "platform/WholeNumber.h"
 #include "viewer/ViewerFilm.h"
 
 int main(int argc, char** argv) {
-  const auto seed = argc == 2 ? battle::ReadWholeNumber(argv[1], 0, UINT64_MAX) : std::nullopt;
+  const auto seed = argc == 2 ? battle::ParseWholeNumber(argv[1], 0, UINT64_MAX) : std::nullopt;
   if (!seed) {
     std::fputs("usage: web-viewer-chapters SEED\n", stderr);
     return 2;
