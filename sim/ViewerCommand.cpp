@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "play/ChosenRandom.h"
+#include "screen/OpponentNames.h"
 #include "sim/Notable.h"
 #include "viewer/ViewerFilm.h"
 #include "viewer/ViewerRun.h"
@@ -184,7 +185,7 @@ int Watch(const ViewerOptions& options, FrontEndTable front_ends) {
 std::string ChannelLabel(NotableGame::Kind kind) {
   switch (kind) {
     case NotableGame::Kind::kPrimeEvilsSoonest:
-      return "Prime Evils soonest";
+      return std::string(OpponentName(kBossTable.back().boss)) + " soonest";
     case NotableGame::Kind::kLongest:
       return "longest";
     case NotableGame::Kind::kShortest:
