@@ -35,8 +35,9 @@ GameSummary SummariseGame(std::uint64_t seed, std::int64_t max_frames) {
         summary.level_frame = chapter.frame;
         break;
       case Moment::Kind::kBossBeaten:
-        if (chapter.boss == kLastBoss && !summary.prime_evils_frame)
+        if (chapter.boss == kLastBoss && !summary.prime_evils_frame) {
           summary.prime_evils_frame = chapter.frame;
+        }
         break;
       case Moment::Kind::kDefeat:
         if (static_cast<float>(chapter.level) < kFinalLevel) {
