@@ -50,7 +50,7 @@ void Watch(std::uint64_t seed) {
   battle_viewer_start(static_cast<double>(film.Frames()));
   for (const battle::viewer::Chapter& chapter : film.Play().chapters) {
     battle_viewer_chapter(static_cast<double>(chapter.frame),
-                          battle::viewer::ChapterTitle(chapter, film.Play().ended).c_str());
+                          battle::viewer::MomentTitle(chapter, film.Play().ended).c_str());
   }
   battle::WebViewerDisplay display;
   battle::viewer::RunViewer(film, display, battle::viewer::ViewerStart{});

@@ -2,14 +2,9 @@
 
 #include <memory>
 
-#include "game/BattleCycle.h"
 #include "game/BossTable.h"
 #include "game/Outcome.h"
-#include "game/StartUp.h"
-#include "platform/HeadlessPlatform.h"
 #include "platform/RandomSource.h"
-#include "screen/BattleScreen.h"
-#include "screen/NoScreen.h"
 
 namespace battle::play {
 
@@ -38,35 +33,47 @@ bool PartyCanNoLongerLose(const GameState& game) {
   return false;
 }
 
-GameOutcome PlayForOutcome(std::uint64_t seed, std::int64_t max_battles, Drawing drawing) {
-  GameOutcome record;
-  HeadlessPlatform platform(std::make_unique<SeededRandom>(seed));
-  BattleScreen screen(platform);
-  NoScreen no_screen;
-  BattleView& view = drawing == Drawing::kBattleScreen ? static_cast<BattleView&>(screen)
-                                                       : static_cast<BattleView&>(no_screen);
-  GameState game;
-  StartUp(game, platform);
-  while (platform.IsRunning() && record.battles < max_battles) {
-    const float level = PartyLevel(game);
-    RunBattle(game, platform, view);
-    ++record.battles;
-    const bool victory = game.EnemyHp < 1;
-    if (game.BossFight == 1) {
-      if (const std::size_t row = BossRowOf(game.EnemyName); row > 0) {
-        record.fought[row - 1] = true;
-        if (victory) record.beaten[row - 1] = true;
-      }
-    }
-    if (!victory && level < kFinalLevel) ++record.defeats_below_final_level;
-    if (PartyCanNoLongerLose(game)) {
-      record.endless = true;
-      break;
+namespace {
+
+// Keeps what the statistics count of each moment.
+class OutcomeTally final : public PlayListener {
+ public:
+  explicit OutcomeTally(GameOutcome& record) : record_(record) {}
+
+  void MomentReached(const Moment& moment) override {
+    const std::size_t row = BossRowOf(moment.boss);
+    switch (moment.kind) {
+      case Moment::Kind::kBossMet:
+        record_.fought[row - 1] = true;
+        break;
+      case Moment::Kind::kBossBeaten:
+        record_.beaten[row - 1] = true;
+        break;
+      case Moment::Kind::kDefeat:
+        if (static_cast<float>(moment.level) < kFinalLevel) ++record_.defeats_below_final_level;
+        break;
+      case Moment::Kind::kLevelUp:
+      case Moment::Kind::kEnd:
+        break;
     }
   }
-  record.ended = platform.ProgramEnded();
-  record.seconds = platform.PausedSeconds();
-  record.final_level = static_cast<int>(PartyLevel(game));
+
+ private:
+  GameOutcome& record_;
+};
+
+}  // namespace
+
+GameOutcome PlayForOutcome(std::uint64_t seed, std::int64_t max_battles, Drawing drawing) {
+  GameOutcome record;
+  OutcomeTally tally(record);
+  const PlayResult result = PlayHeadless(std::make_unique<SeededRandom>(seed), drawing,
+                                         {kNoLimit, true, max_battles}, tally);
+  record.ended = result.ended;
+  record.endless = result.endless;
+  record.battles = result.battles;
+  record.seconds = result.seconds;
+  record.final_level = result.final_level;
   return record;
 }
 

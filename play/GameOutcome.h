@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/GameState.h"
+#include "play/HeadlessPlay.h"
 
 namespace battle::play {
 
@@ -30,10 +31,6 @@ std::uint64_t GameSeed(std::uint64_t base, std::uint64_t index);
 // True after a battle from which on the party can never be beaten, so the game
 // can never end: every boss has been met, no Thorns is left and a hero stands.
 bool PartyCanNoLongerLose(const GameState& game);
-
-// How a recorded game is drawn. Statistics need only the game's decisions, so
-// they play against a view that draws nothing; the outcome is the same.
-enum class Drawing { kNoScreen, kBattleScreen };
 
 // Plays one game from start-up on the headless platform, battle by battle,
 // until it ends, has fought max_battles battles, or can no longer end.

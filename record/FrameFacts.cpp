@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/BossTable.h"
 #include "screen/OpponentNames.h"
 #include "screen/ScreenLayout.h"
 
@@ -11,10 +10,7 @@ namespace {
 
 // Where the screen shows what a frame is about.
 using namespace layout;
-constexpr int kPartyColumn = kHeroColumn - 1;
 constexpr int kLastMessageColumn = kMessageEndColumn;
-constexpr std::string_view kDefeatLine = "You died, you lose!";
-constexpr std::string_view kVictoryLine = "You WIN!!!!!!!!!!!1!";
 
 }  // namespace
 
@@ -28,25 +24,6 @@ FrameFacts FrameWatcher::Look(const GameState& game, const TextGrid& grid, bool 
   facts.level = static_cast<int>(std::lround(PartyLevel(game)));
   facts.opponent = OpponentName(game);
   facts.game_over = game_over;
-
-  if (game.EnemyName != Opponent::kEnemy && bosses_met_.insert(facts.opponent).second) {
-    facts.markers.push_back(facts.opponent);
-  }
-  if (facts.level > level_) facts.markers.push_back("Level " + std::to_string(facts.level));
-  level_ = facts.level;
-
-  // The result line stays through the pause after a battle, over the last
-  // action's lines: those were logged with the frame that first showed them.
-  const std::string result = RowText(grid, kResultRow, kResultColumn, kPartyColumn - 1);
-  const bool shows_result = result == kDefeatLine || result == kVictoryLine;
-  if (shows_result && !showed_result_) {
-    if (result == kDefeatLine) {
-      facts.markers.push_back("Defeated at level " + std::to_string(facts.level));
-    } else if (game.EnemyName == Opponent::kPrimeEvils) {
-      facts.markers.emplace_back("Prime Evils beaten");
-    }
-  }
-  showed_result_ = shows_result;
 
   // A line stays on the screen while a move strikes one hero after another,
   // and after the battle under its result: it is new only in the frame where

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,14 +25,16 @@ struct FrameFacts {
   // bottom, without their trailing blanks: lines that changed, or every line
   // of a new turn.
   std::vector<std::string> action_lines;
-  // Moments worth a marker: a boss's first appearance ("Andariel"), a level-up
-  // ("Level 12"), a defeat, the Prime Evils beaten.
+  // The titles of the moments this frame reaches that are chapters of the
+  // game (play::IsChapter): "Andariel appears", "Level 12", ...; the end is
+  // told apart, in RecordingEnd.
   std::vector<std::string> markers;
   bool game_over = false;
 };
 
 // Follows a game frame by frame, from its first frame on, and tells what each
-// frame shows. It reads only the game's state and the screen.
+// frame shows: its times, and the action lines read off the message rows. The
+// markers are the caller's to fill.
 class FrameWatcher {
  public:
   // Each second of pause lasts pause_ms; times count from the first frame.
@@ -45,13 +46,10 @@ class FrameWatcher {
   std::int64_t pause_ms_;
   std::int64_t frames_ = 0;
   std::int64_t elapsed_ms_ = 0;
-  int level_ = 1;
-  bool showed_result_ = false;
   // The message rows and the turn's rolls as the previous frame had them.
   std::vector<std::string> messages_;
   float turn_roll_ = -1;
   float enemy_action_roll_ = -1;
-  std::set<std::string> bosses_met_;
 };
 
 }  // namespace battle::record

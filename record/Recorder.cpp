@@ -1,49 +1,82 @@
 #include "record/Recorder.h"
 
-#include "game/BattleCycle.h"
-#include "game/GameState.h"
-#include "game/StartUp.h"
-#include "platform/HeadlessPlatform.h"
-#include "screen/BattleScreen.h"
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "play/HeadlessPlay.h"
+#include "play/Moments.h"
 
 namespace battle::record {
 
 std::string EndLabel(const RecordingEnd& end) {
-  return end.game_over ? "The end" : "End of recording";
+  return play::MomentTitle({play::Moment::Kind::kEnd, end.last.number, end.last.level},
+                           end.game_over);
 }
+
+namespace {
+
+// Hands the frames of the range to the sink, each with the markers of the
+// moments it reaches.
+class FrameRecorder final : public play::PlayListener {
+ public:
+  FrameRecorder(const RecordRange& range, FrameSink& sink,
+                const std::function<void(std::int64_t)>& progress, RecordResult& result)
+      : range_(range),
+        sink_(sink),
+        progress_(progress),
+        result_(result),
+        watcher_(range.pause_ms) {}
+
+  void MomentReached(const play::Moment& moment) override {
+    if (moment.kind != play::Moment::Kind::kEnd && play::IsChapter(moment)) {
+      markers_.push_back(play::MomentTitle(moment, false));
+    }
+  }
+
+  bool FrameReached(const play::FrameSeen& frame) override {
+    const bool game_over = frame.kind == HeadlessPlatform::FrameKind::kEnd;
+    const std::int64_t paused_seconds = frame.platform.PausedSeconds();
+    // The final frame stays as long as one second of pause.
+    const int seconds = game_over ? 1 : static_cast<int>(paused_seconds - paused_seconds_);
+    paused_seconds_ = paused_seconds;
+    FrameFacts facts = watcher_.Look(frame.game, frame.platform.Grid(), game_over, seconds);
+    facts.markers = std::exchange(markers_, {});
+    result_.frames_played = facts.number;
+    if (progress_) progress_(facts.number);
+    if (facts.number >= range_.from) {
+      if (facts.number == range_.from) clip_start_ms_ = facts.time_ms;
+      facts.time_ms -= clip_start_ms_;
+      sink_.Frame(frame.platform.Grid(), facts);
+      ++result_.frames_recorded;
+      result_.end.last = std::move(facts);
+      result_.end.game_over = game_over;
+    }
+    return true;
+  }
+
+ private:
+  const RecordRange& range_;
+  FrameSink& sink_;
+  const std::function<void(std::int64_t)>& progress_;
+  RecordResult& result_;
+  FrameWatcher watcher_;
+  std::vector<std::string> markers_;
+  std::int64_t clip_start_ms_ = 0;
+  std::int64_t paused_seconds_ = 0;
+};
+
+}  // namespace
 
 RecordResult RecordGame(std::unique_ptr<RandomSource> random, const RecordRange& range,
                         FrameSink& sink, const std::function<void(std::int64_t)>& progress) {
-  HeadlessPlatform platform(std::move(random));
-  GameState game;
-  FrameWatcher watcher(range.pause_ms);
   RecordResult result;
-  RecordingEnd& end = result.end;
-  std::int64_t clip_start_ms = 0;
-  std::int64_t paused_seconds = 0;
-  const std::int64_t last = range.to.value_or(kDefaultLastFrame);
-  platform.SetFrameObserver([&](HeadlessPlatform::FrameKind kind) {
-    const bool game_over = kind == HeadlessPlatform::FrameKind::kEnd;
-    // The final frame stays as long as one second of pause.
-    const int seconds = game_over ? 1 : static_cast<int>(platform.PausedSeconds() - paused_seconds);
-    paused_seconds = platform.PausedSeconds();
-    FrameFacts facts = watcher.Look(game, platform.Grid(), game_over, seconds);
-    result.frames_played = facts.number;
-    if (progress) progress(facts.number);
-    if (facts.number >= range.from) {
-      if (facts.number == range.from) clip_start_ms = facts.time_ms;
-      facts.time_ms -= clip_start_ms;
-      sink.Frame(platform.Grid(), facts);
-      ++result.frames_recorded;
-      end.last = std::move(facts);
-      end.game_over = game_over;
-    }
-    if (result.frames_played >= last) platform.Stop();
-  });
-  BattleScreen screen(platform);
-  StartUp(game, platform);
-  RunBattleCycle(game, platform, screen);
-  result.ran_out_of_random_numbers = platform.RanOutOfRandomNumbers();
+  FrameRecorder recorder(range, sink, progress, result);
+  play::PlayLimits limits;
+  limits.max_frames = range.to.value_or(kDefaultLastFrame);
+  const play::PlayResult played =
+      play::PlayHeadless(std::move(random), play::Drawing::kBattleScreen, limits, recorder);
+  result.ran_out_of_random_numbers = played.ran_out;
   return result;
 }
 

@@ -6,11 +6,18 @@
 
 #include "game/Outcome.h"
 #include "play/GameOutcome.h"
+#include "play/Moments.h"
 
 namespace battle::sim {
+namespace {
 
-using play::Chapter;
+// The boss whose beating the search looks for: the last of the table.
+constexpr Opponent kLastBoss = kBossTable.back().boss;
+
+}  // namespace
+
 using play::GamePlay;
+using play::Moment;
 using play::PlayGame;
 using play::PlayLimits;
 
@@ -22,15 +29,17 @@ GameSummary SummariseGame(std::uint64_t seed, std::int64_t max_frames) {
   summary.frames = play.frames;
   summary.ended = play.ended;
   summary.final_level = play.final_level;
-  for (const Chapter& chapter : play.chapters) {
+  for (const Moment& chapter : play.chapters) {
     switch (chapter.kind) {
-      case Chapter::Kind::kLevelUp:
+      case Moment::Kind::kLevelUp:
         summary.level_frame = chapter.frame;
         break;
-      case Chapter::Kind::kPrimeEvilsBeaten:
-        if (!summary.prime_evils_frame) summary.prime_evils_frame = chapter.frame;
+      case Moment::Kind::kBossBeaten:
+        if (chapter.boss == kLastBoss && !summary.prime_evils_frame) {
+          summary.prime_evils_frame = chapter.frame;
+        }
         break;
-      case Chapter::Kind::kDefeat:
+      case Moment::Kind::kDefeat:
         if (static_cast<float>(chapter.level) < kFinalLevel) {
           ++summary.defeats_below_final_level;
           summary.last_early_defeat_frame = chapter.frame;
@@ -102,7 +111,7 @@ std::vector<NotableGame> FindNotableGames(std::int64_t games, std::uint64_t base
 std::string NotableKindText(NotableGame::Kind kind) {
   switch (kind) {
     case NotableGame::Kind::kPrimeEvilsSoonest:
-      return "Prime Evils beaten soonest";
+      return play::MomentTitle({Moment::Kind::kBossBeaten, 0, 0, kLastBoss}, false) + " soonest";
     case NotableGame::Kind::kLongest:
       return "longest game";
     case NotableGame::Kind::kShortest:

@@ -3,39 +3,46 @@
 #include <cstdio>
 #include <string>
 
-#include "game/BattleCycle.h"
-#include "game/GameState.h"
-#include "game/StartUp.h"
-#include "platform/HeadlessPlatform.h"
 #include "play/ChosenRandom.h"
-#include "screen/BattleScreen.h"
+#include "play/HeadlessPlay.h"
 #include "sim/TraceWriter.h"
 
 namespace battle::sim {
+namespace {
+
+// Writes every frame, until --pauses frames are written or a write fails.
+class TraceListener final : public play::PlayListener {
+ public:
+  TraceListener(TraceWriter& writer, const TraceOptions& options)
+      : writer_(writer), options_(options) {}
+
+  bool FrameReached(const play::FrameSeen& frame) override {
+    const bool written = writer_.Write(frame.platform.Grid(), frame.kind);
+    return written && !(options_.pauses && writer_.FramesWritten() >= *options_.pauses);
+  }
+
+ private:
+  TraceWriter& writer_;
+  const TraceOptions& options_;
+};
+
+}  // namespace
 
 int RunTrace(const TraceOptions& options) {
   play::ChosenRandom random;
   if (!random.Open(options.random_file, options.seed.value_or(0))) return kBadUsageStatus;
 
-  HeadlessPlatform platform(random.TakeSource());
   TraceWriter writer(stdout);
-  platform.SetFrameObserver([&](HeadlessPlatform::FrameKind kind) {
-    const bool written = writer.Write(platform.Grid(), kind);
-    if (!written || (options.pauses && writer.FramesWritten() >= *options.pauses)) {
-      platform.Stop();
-    }
-  });
-  GameState game;
-  BattleScreen screen(platform);
-  StartUp(game, platform);
-  RunBattleCycle(game, platform, screen);
+  TraceListener listener(writer, options);
+  const play::PlayResult played =
+      play::PlayHeadless(random.TakeSource(), play::Drawing::kBattleScreen, {}, listener);
 
   if (!writer.Finish()) {
     std::fprintf(stderr, "battle-sim: cannot write the trace to stdout: %s\n",
                  writer.Problem().c_str());
     return 1;
   }
-  return random.Finish(platform.RanOutOfRandomNumbers(),
+  return random.Finish(played.ran_out,
                        "after " + std::to_string(writer.FramesWritten()) + " frames");
 }
 

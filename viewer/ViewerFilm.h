@@ -13,9 +13,11 @@
 
 namespace battle::viewer {
 
-using play::Chapter;
-using play::ChapterTitle;
+// A film's chapters are the moments of its game that are chapters
+// (play::IsChapter).
+using Chapter = play::Moment;
 using play::GamePlay;
+using play::MomentTitle;
 
 // Every frame of one game, held compactly: a whole page every kKeyframeEvery
 // frames and the cells that changed in between, so that any frame is rebuilt

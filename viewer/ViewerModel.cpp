@@ -132,7 +132,7 @@ std::string ViewerModel::ChapterText() const {
   for (const Chapter& chapter : chapters_) {
     if (at == 0 || chapter.frame != at) continue;
     if (!text.empty()) text += ", ";
-    text += ChapterTitle(chapter, game_ended_);
+    text += MomentTitle(chapter, game_ended_);
   }
   return text;
 }

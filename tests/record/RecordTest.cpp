@@ -54,32 +54,33 @@ const std::vector<Frame>& TraceOfSeed() {
 }
 
 // What a person would look for in the frames, read off the screen alone: the
-// first frame of each boss, of each level, of each result line.
+// first frame of each boss, of each level, and every frame with a defeat (a
+// party that lost is not healed, so it may lose battle after battle, one
+// frame each) or the last boss's defeat.
 std::vector<std::pair<std::int64_t, std::string>> ExpectedMarkers(
     const std::vector<Frame>& frames) {
   std::vector<std::pair<std::int64_t, std::string>> markers;
   std::set<std::string> bosses;
   std::string level = "1";
-  std::string result_before;
   for (const Frame& frame : frames) {
     const std::string opponent = Trim(frame.text[6].substr(0, 50));
     // Every name but the ordinary opponent's is a boss's.
     const bool boss = std::find(kOpponentNames.begin() + 1, kOpponentNames.end(), opponent) !=
                       kOpponentNames.end();
-    if (boss && bosses.insert(opponent).second) markers.emplace_back(frame.number, opponent);
+    if (boss && bosses.insert(opponent).second) {
+      markers.emplace_back(frame.number, opponent + " appears");
+    }
     const std::string shown_level = Trim(frame.text[3].substr(64));  // "Lvl N"
     if (shown_level.rfind("Lvl ", 0) == 0 && shown_level.substr(4) != level) {
       level = shown_level.substr(4);
       markers.emplace_back(frame.number, "Level " + level);
     }
     const std::string result = Trim(frame.text[12].substr(19, 30));
-    if (result != result_before && result == "You died, you lose!") {
-      markers.emplace_back(frame.number, "Defeated at level " + level);
-    }
-    if (result != result_before && result == "You WIN!!!!!!!!!!!1!" && opponent == "Prime Evils") {
+    if (result == "You died, you lose!")
+      markers.emplace_back(frame.number, "Defeat at level " + level);
+    if (result == "You WIN!!!!!!!!!!!1!" && opponent == "Prime Evils") {
       markers.emplace_back(frame.number, "Prime Evils beaten");
     }
-    result_before = result;
   }
   return markers;
 }
@@ -150,7 +151,7 @@ TEST(CastRecording, ClipStartsAtZeroAndPauseSetsThePace) {
   EXPECT_DOUBLE_EQ(times.front(), 0.0);
   EXPECT_DOUBLE_EQ(times.back(), 5.0);
   // Sorceress Yolva comes at frame 178; the clip does not reach the game's end.
-  EXPECT_EQ(markers, (std::vector<std::string>{"Sorceress Yolva", "End of recording"}));
+  EXPECT_EQ(markers, (std::vector<std::string>{"Sorceress Yolva appears", "End of recording"}));
 }
 
 // Seed 9 beats the Prime Evils at frame 1534 and then never ends.

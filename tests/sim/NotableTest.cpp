@@ -11,7 +11,7 @@
 namespace battle::sim {
 namespace {
 
-using play::Chapter;
+using Chapter = play::Moment;
 using viewer::ViewerFilm;
 using Kind = Chapter::Kind;
 using sim::test::RunBattleSim;
@@ -43,7 +43,7 @@ TEST(Notable, EachGameReplayedShowsItsMoment) {
     };
     switch (game.kind) {
       case NotableGame::Kind::kPrimeEvilsSoonest:
-        EXPECT_EQ(at_moment(Kind::kPrimeEvilsBeaten), 1);
+        EXPECT_EQ(at_moment(Kind::kBossBeaten), 1);
         break;
       case NotableGame::Kind::kLongest:
       case NotableGame::Kind::kShortest:

@@ -87,11 +87,10 @@ TEST(ViewerFilm, ChaptersAgreeWithTheGamesOwnRecord) {
     for (const Chapter& chapter : play.chapters) {
       const std::string page = TextOf(film.PageAt(chapter.frame));
       switch (chapter.kind) {
-        case Kind::kBossAppears:
+        case Kind::kBossMet:
           ++bosses;
-          EXPECT_TRUE(record.fought[static_cast<std::size_t>(chapter.boss_row - 1)]);
-          EXPECT_NE(page.find(OpponentName(static_cast<Opponent>(chapter.boss_row))),
-                    std::string::npos)
+          EXPECT_TRUE(record.fought[BossRowOf(chapter.boss) - 1]);
+          EXPECT_NE(page.find(OpponentName(chapter.boss)), std::string::npos)
               << "frame " << chapter.frame;
           break;
         case Kind::kLevelUp:
@@ -103,7 +102,9 @@ TEST(ViewerFilm, ChaptersAgreeWithTheGamesOwnRecord) {
           EXPECT_NE(page.find("You died, you lose!"), std::string::npos)
               << "frame " << chapter.frame;
           break;
-        case Kind::kPrimeEvilsBeaten:
+        case Kind::kBossBeaten:
+          // Only the last boss's beating is a chapter.
+          EXPECT_EQ(chapter.boss, Opponent::kPrimeEvils);
           EXPECT_TRUE(record.beaten[GameState::kBosses - 1]);
           EXPECT_NE(page.find("You WIN"), std::string::npos) << "frame " << chapter.frame;
           break;
@@ -118,7 +119,7 @@ TEST(ViewerFilm, ChaptersAgreeWithTheGamesOwnRecord) {
       EXPECT_EQ(defeats_below_40, record.defeats_below_final_level);
       EXPECT_EQ(level, record.final_level);
       EXPECT_EQ(play.chapters.back().kind, Kind::kEnd);
-      EXPECT_EQ(ChapterTitle(play.chapters.back(), play.ended), "The end");
+      EXPECT_EQ(MomentTitle(play.chapters.back(), play.ended), "The end");
     }
   }
 }
@@ -129,14 +130,14 @@ TEST(ViewerFilm, AGameThatNeverEndsIsWatchedUpToTheBound) {
   const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(kEndless), 5000);
   EXPECT_EQ(film.Frames(), 5000);
   EXPECT_FALSE(film.Play().ended);
-  EXPECT_EQ(ChapterTitle(film.Play().chapters.back(), false), "Watched up to here");
+  EXPECT_EQ(MomentTitle(film.Play().chapters.back(), false), "End of recording");
   const std::vector<Page> frames = FramesOf(kEndless, 5000);
   for (const std::int64_t frame : {1LL, 1477LL, 1478LL, 4999LL, 5000LL}) {
     EXPECT_TRUE(SamePage(film.PageAt(frame), frames[static_cast<std::size_t>(frame - 1)]))
         << "frame " << frame;
   }
   EXPECT_EQ(std::count_if(film.Play().chapters.begin(), film.Play().chapters.end(),
-                          [](const Chapter& c) { return c.kind == Kind::kPrimeEvilsBeaten; }),
+                          [](const Chapter& c) { return c.kind == Kind::kBossBeaten; }),
             1);
 }
 

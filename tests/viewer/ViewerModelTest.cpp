@@ -15,11 +15,11 @@ constexpr std::int64_t kSecond = 1'000'000;
 // end at 100.
 ViewerModel Viewer(std::int64_t start = 1) {
   return ViewerModel(100,
-                     {{Kind::kBossAppears, 10, 5, 1},
-                      {Kind::kLevelUp, 10, 6, 0},
-                      {Kind::kLevelUp, 40, 7, 0},
-                      {Kind::kDefeat, 70, 7, 0},
-                      {Kind::kEnd, 100, 8, 0}},
+                     {{Kind::kBossMet, 10, 5, Opponent::kSorceressYolva},
+                      {Kind::kLevelUp, 10, 6},
+                      {Kind::kLevelUp, 40, 7},
+                      {Kind::kDefeat, 70, 7},
+                      {Kind::kEnd, 100, 8}},
                      true, start, 0);
 }
 

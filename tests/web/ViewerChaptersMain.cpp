@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   std::printf("total %lld\n", static_cast<long long>(film.Frames()));
   for (const battle::viewer::Chapter& chapter : film.Play().chapters) {
     std::printf("%lld %s\n", static_cast<long long>(chapter.frame),
-                battle::viewer::ChapterTitle(chapter, film.Play().ended).c_str());
+                battle::viewer::MomentTitle(chapter, film.Play().ended).c_str());
   }
   return 0;
 }
