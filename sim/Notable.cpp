@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "game/Outcome.h"
 #include "play/GameOutcome.h"
 #include "play/Moments.h"
+#include "sim/ManyGames.h"
+#include "sim/ManyGames.h"
 
 namespace battle::sim {
 namespace {
@@ -55,19 +56,10 @@ GameSummary SummariseGame(std::uint64_t seed, std::int64_t max_frames) {
 std::vector<NotableGame> FindNotableGames(std::int64_t games, std::uint64_t base_seed, int jobs,
                                           std::int64_t max_frames) {
   std::vector<GameSummary> summaries(static_cast<std::size_t>(std::max<std::int64_t>(0, games)));
-  const int workers = std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::int64_t>(1, games)));
-  {
-    std::vector<std::jthread> threads;
-    threads.reserve(static_cast<std::size_t>(workers));
-    for (int worker = 0; worker < workers; ++worker) {
-      threads.emplace_back([&, worker] {
-        for (std::int64_t i = worker; i < games; i += workers) {
-          summaries[static_cast<std::size_t>(i)] =
-              SummariseGame(play::GameSeed(base_seed, static_cast<std::uint64_t>(i)), max_frames);
-        }
-      });
-    }
-  }
+  PlayOnThreads(games, WorkerCount(games, jobs), [&](int /*worker*/, std::int64_t game) {
+    summaries[static_cast<std::size_t>(game)] =
+        SummariseGame(play::GameSeed(base_seed, static_cast<std::uint64_t>(game)), max_frames);
+  });
   using Kind = NotableGame::Kind;
   std::vector<std::optional<NotableGame>> best(5);
   // Keeps candidate for its kind when better is true against the one held,

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "sim/ManyGames.h"
 #include "sim/ProgressLine.h"
 #include "sim/StatsReport.h"
 
@@ -31,22 +32,14 @@ void ShowProgress(std::int64_t finished, std::int64_t games,
 
 BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::int64_t max_battles,
                        std::atomic<std::int64_t>& finished) {
-  const auto threads = static_cast<std::size_t>(std::min<std::int64_t>(std::max(jobs, 1), games));
+  const int workers = WorkerCount(games, jobs);
   // One tally per worker, merged at the end: nothing is kept per game.
-  std::vector<BalanceTally> tallies(threads);
-  std::atomic<std::int64_t> next{0};
-  const auto play = [&](BalanceTally& tally) {
-    for (std::int64_t game = next++; game < games; game = next++) {
-      tally.Add(play::PlayForOutcome(play::GameSeed(seed, static_cast<std::uint64_t>(game)),
-                                     max_battles));
-      ++finished;
-    }
-  };
-  {
-    std::vector<std::jthread> workers;
-    workers.reserve(threads);
-    for (BalanceTally& tally : tallies) workers.emplace_back(play, std::ref(tally));
-  }  // Every worker has joined here.
+  std::vector<BalanceTally> tallies(static_cast<std::size_t>(workers));
+  PlayOnThreads(games, workers, [&](int worker, std::int64_t game) {
+    tallies[static_cast<std::size_t>(worker)].Add(
+        play::PlayForOutcome(play::GameSeed(seed, static_cast<std::uint64_t>(game)), max_battles));
+    ++finished;
+  });
   BalanceTally all;
   for (const BalanceTally& tally : tallies) all.Merge(tally);
   return all;
