@@ -7,7 +7,6 @@
 #include "play/GameOutcome.h"
 #include "play/Moments.h"
 #include "sim/ManyGames.h"
-#include "sim/ManyGames.h"
 
 namespace battle::sim {
 namespace {
