@@ -151,10 +151,11 @@ done
 
 # The debug symbols of both programs are in battle-dbgsym.
 build_ids=$(dpkg-deb -f "$dbgsym" Build-Ids)
+dpkg-deb -c "$dbgsym" >"$work/dbgsym.list"
 for program in /usr/games/battle /usr/games/battle-sim; do
   id=$(readelf -nW "$program" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
   case " $build_ids " in
-    *" $id "*) dpkg-deb -c "$dbgsym" | grep -q "/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug$" ||
+    *" $id "*) grep -q "/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug$" "$work/dbgsym.list" ||
       fail "battle-dbgsym lists but lacks the debug file of $program" ;;
     *) fail "battle-dbgsym has no debug symbols for $program (build id '$id'; it has: $build_ids)" ;;
   esac
