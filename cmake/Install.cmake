@@ -6,8 +6,10 @@
 include(GNUInstallDirs)
 set(BATTLE_INSTALL_GAMESDIR games
     CACHE STRING "Where the programs are installed, under the prefix (Debian: /usr/games)")
+# The AppStream id is the reverse of the domain in the project's commit
+# address (see the README's Install section); there is no homepage yet.
 set(BATTLE_APPSTREAM_ID example.c_seed_0d3a3699.battle)
-set(BATTLE_HOMEPAGE https://c-seed-0d3a3699.example/battle)
+# The changelog's trailer: the Maintainer of debian/control.
 set(BATTLE_MAINTAINER "Battle maintainers <maintainers@users.noreply.c-seed-0d3a3699.example>")
 
 set(BATTLE_PROGRAMS battle-sim)
@@ -15,7 +17,7 @@ if(TARGET battle)
   list(APPEND BATTLE_PROGRAMS battle)
 endif()
 install(TARGETS ${BATTLE_PROGRAMS} RUNTIME DESTINATION ${BATTLE_INSTALL_GAMESDIR})
-# A stripped install (cpack, `cmake --install --strip`) also drops the
+# A stripped install (`cmake --install --strip`) also drops the
 # compiler's notes, as Debian's own packages do.
 foreach(program IN LISTS BATTLE_PROGRAMS)
   install(CODE "
@@ -71,8 +73,7 @@ add_custom_command(
     ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md -DOUTPUT_DIR=${BATTLE_DATA}
     -DPACKAGE=${PROJECT_NAME} -DMAINTAINER=${BATTLE_MAINTAINER}
     -DMETAINFO_IN=${PROJECT_SOURCE_DIR}/data/battle.metainfo.xml.in
-    -DMETAINFO_OUT=${BATTLE_METAINFO} -DBATTLE_APPSTREAM_ID=${BATTLE_APPSTREAM_ID}
-    -DBATTLE_HOMEPAGE=${BATTLE_HOMEPAGE} -P ${PROJECT_SOURCE_DIR}/cmake/News.cmake
+    -DMETAINFO_OUT=${BATTLE_METAINFO} -DBATTLE_APPSTREAM_ID=${BATTLE_APPSTREAM_ID} -P ${PROJECT_SOURCE_DIR}/cmake/News.cmake
   DEPENDS ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/data/battle.metainfo.xml.in
           ${PROJECT_SOURCE_DIR}/cmake/News.cmake
   COMMENT "Making the changelog and the metainfo from NEWS.md"
@@ -82,7 +83,7 @@ add_custom_target(battle-data ALL DEPENDS ${BATTLE_ICONS_STAMP} ${BATTLE_COMPRES
                                           ${BATTLE_METAINFO})
 
 # The desktop entry starts the game by its full path, wherever the prefix is
-# when it is installed (cpack installs under /usr), so that the menu works
+# when it is installed (the Debian package installs under /usr), so that the menu works
 # also in a session whose PATH lacks games/.
 string(CONFIGURE [[
   set(applications "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/applications")
@@ -96,4 +97,4 @@ install(DIRECTORY ${BATTLE_DATA}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ico
 install(FILES ${BATTLE_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${BATTLE_DATA}/battle.6.gz ${BATTLE_DATA}/battle-sim.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES data/copyright ${BATTLE_DATA}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES debian/copyright ${BATTLE_DATA}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -5,7 +5,7 @@
 #                          package is the project's own, a native one)
 #   METAINFO_OUT           METAINFO_IN with @BATTLE_RELEASES@ filled in
 # Takes NEWS, OUTPUT_DIR, PACKAGE, MAINTAINER, METAINFO_IN,
-# METAINFO_OUT, BATTLE_APPSTREAM_ID and BATTLE_HOMEPAGE. The output depends on
+# METAINFO_OUT and BATTLE_APPSTREAM_ID. The output depends on
 # these alone, never on the clock.
 foreach(variable NEWS OUTPUT_DIR PACKAGE MAINTAINER METAINFO_IN METAINFO_OUT)
   if(NOT DEFINED ${variable})

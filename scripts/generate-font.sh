@@ -1,14 +1,16 @@
 #!/bin/sh
-# Writes platform/Font8x16.cpp, the window's 8x16 glyphs for the printable
-# ASCII characters 0x20 to 0x7E, from GNU Unifont's hex file (Debian package
-# unifont). Run it from anywhere; it needs only sh and awk.
+# Writes the window's 8x16 glyphs for the printable ASCII characters 0x20 to
+# 0x7E as C++, from GNU Unifont's hex file (Debian package unifont). The build
+# runs it into the build tree (platform/CMakeLists.txt); run by hand, without
+# OUTPUT, it rewrites platform/Font8x16.cpp, the copy a build falls back on
+# where unifont is not installed. Run it from anywhere; it needs only sh and awk.
 #
-#   scripts/generate-font.sh [path/to/unifont.hex]
+#   scripts/generate-font.sh [path/to/unifont.hex [OUTPUT]]
 set -eu
 
 hex_file=${1:-/usr/share/unifont/unifont.hex}
 root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/platform/Font8x16.cpp"
+out=${2:-"$root/platform/Font8x16.cpp"}
 
 if [ ! -r "$hex_file" ]; then
   echo "generate-font: cannot read $hex_file (install the Debian package unifont)" >&2

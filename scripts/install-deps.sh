@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs, if any are missing.
 #   scripts/install-deps.sh run    what building and playing the game needs
 #   scripts/install-deps.sh test   that, plus every tool the tests use
-#   scripts/install-deps.sh package   what building the Debian package needs
+#   scripts/install-deps.sh package   what building the Debian package with
+#                                  dpkg-buildpackage needs (its Build-Depends)
 #   scripts/install-deps.sh web    what building the web page and testing it
 #                                  in real browsers needs
 # As root it runs apt-get itself; otherwise it prints the exact command and
@@ -17,6 +18,13 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagem
 # battle-sim --record writes GIFs with giflib; its tests play the recordings
 # with asciinema, ffmpeg and asciinema-player in Chromium (npm).
 RUN_PACKAGES+=(libgif-dev)
+# The window's glyphs are made from GNU Unifont at build time.
+RUN_PACKAGES+=(unifont)
+# The Debian package: dpkg-buildpackage and debhelper build it, with its unit
+# tests; the package test lints it, runs its autopkgtest (debian/tests, whose
+# dependencies autopkgtest installs itself) and clones the commit to build.
+PACKAGE_PACKAGES=(dpkg-dev debhelper libgtest-dev)
+TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}" autopkgtest git python3-xlib)
 TEST_PACKAGES+=(asciinema ffmpeg chromium)
 # emscripten builds the page; node and npm drive the browsers.
 WEB_PACKAGES=(cmake make emscripten chromium firefox-esr python3 clang-tidy)
@@ -34,7 +42,7 @@ fi
 case "${1:-run}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
   test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
-  package) wanted=("${RUN_PACKAGES[@]}" dpkg-dev) ;;
+  package) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
   web) wanted=("${WEB_PACKAGES[@]}") ;;
   *)
     echo "usage: $0 [run|test|package|web]" >&2

@@ -1,19 +1,22 @@
 #!/bin/sh
-# Builds the Debian package twice from the same commit and compares the two
-# byte for byte, holds it to lintian and appstreamcli, installs it with apt-get
-# as a user would, runs the installed programs from /usr/games, opens the
-# manual pages, checks the desktop entry, the icons, the metainfo, the
-# copyright and the changelog and the window's own icon, and removes the
-# package again, checking that none of its files stay.
-# It changes the system (installs and removes the package "battle"), so it
-# runs as root and is not part of CTest; CI calls it on its own machine.
+# Builds the Debian source package and its binaries with dpkg-buildpackage in
+# a fresh clone of the commit checked out, twice, in folders of different
+# names (the second time without the tests, DEB_BUILD_OPTIONS=nocheck, which
+# may not change the programs), and compares the .debs byte for byte; holds
+# the .changes (source, battle, battle-dbgsym) to lintian and the metainfo to
+# appstreamcli; installs the package with apt-get as a user would, runs the
+# installed programs from /usr/games, opens the manual pages, checks the
+# desktop entry, the icons, the copyright, the changelog and the window's own
+# icon; removes it again, checking that none of its files stay; and last runs
+# the package's autopkgtest (debian/tests) on this machine.
+# It changes the system (installs and removes the package "battle", and
+# autopkgtest installs the test's dependencies), so it runs as root and is not
+# part of CTest; CI calls it on its own machine.
 #
-#   tests/package/package-test.sh [BUILD-DIR]
+#   tests/package/package-test.sh
 #
-# Without BUILD-DIR it configures and builds a Release tree of its own in a
-# temporary folder, without the tests; with it, the first package comes from
-# BUILD-DIR, a configured Release build. The second package is always built afresh in a folder of another
-# name. BUILD_JOBS sets the parallel jobs of each build (default: the cores).
+# Only committed changes are built. BUILD_JOBS sets the parallel jobs of each
+# build (default: the cores).
 set -u
 script=package-test
 started=$(date +%s)
@@ -26,10 +29,11 @@ fail() {
 }
 
 [ "$(id -u)" = 0 ] || fail "must run as root: it installs and removes the package battle"
-for tool in cmake cpack apt-get dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog man \
-  desktop-file-validate file timeout lintian appstreamcli cmp readelf; do
+[ $# = 0 ] || fail "takes no arguments: it builds the commit checked out in $source_dir"
+for tool in git dpkg-buildpackage dh apt-get dpkg dpkg-deb dpkg-parsechangelog man \
+  desktop-file-validate file timeout lintian appstreamcli autopkgtest cmp readelf; do
   command -v "$tool" >/dev/null 2>&1 ||
-    fail "needs '$tool' (Debian packages: cmake, apt, dpkg-dev, man-db, desktop-file-utils, file, lintian, appstream)"
+    fail "needs '$tool' (scripts/install-deps.sh test installs it)"
 done
 
 work=$(mktemp -d)
@@ -43,42 +47,57 @@ trap end_test EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# build_package BUILD-DIR NAME: configures BUILD-DIR unless it is, builds it,
-# makes the package and sets deb to its path.
+commit=$(git -C "$source_dir" rev-parse HEAD) || fail "$source_dir is not a git checkout"
+if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; then
+  echo "$script: note: uncommitted changes in $source_dir are not built"
+fi
+
+# build_package FOLDER NAME BUILD-OPTIONS [DPKG-BUILDPACKAGE-OPTION...]: clones
+# the commit into FOLDER/NAME and builds it there with DEB_BUILD_OPTIONS set to
+# BUILD-OPTIONS; the packages land in FOLDER.
 build_package() {
-  if [ ! -f "$1/CMakeCache.txt" ]; then
-    cmake -S "$source_dir" -B "$1" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-      >"$work/configure-$2.log" 2>&1 ||
-      fail "cmake configure ($2) failed: $(tail -n 5 "$work/configure-$2.log")"
-  fi
-  cmake --build "$1" -j "$jobs" >"$work/build-$2.log" 2>&1 ||
-    fail "build ($2) failed: $(tail -n 5 "$work/build-$2.log")"
-  rm -f "$1"/battle_*.deb
-  (cd "$1" && cpack -G DEB) >"$work/cpack-$2.log" 2>&1 ||
-    fail "cpack ($2) failed: $(tail -n 5 "$work/cpack-$2.log")"
-  set -- "$1"/battle_*.deb
-  if [ $# != 1 ] || [ ! -f "$1" ]; then fail "want one battle_*.deb, found: $*"; fi
-  deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  folder=$1
+  name=$2
+  options=$3
+  shift 3
+  mkdir -p "$folder"
+  git clone -q "$source_dir" "$folder/$name" && git -C "$folder/$name" checkout -q "$commit" ||
+    fail "cannot clone $source_dir"
+  (cd "$folder/$name" && DEB_BUILD_OPTIONS=$options dpkg-buildpackage -us -uc "$@") >"$folder/build.log" 2>&1 ||
+    fail "dpkg-buildpackage $* in $name failed: $(tail -n 8 "$folder/build.log")"
 }
 
-if [ $# -ge 1 ]; then
-  # Only a release build keeps its folder's name out of the programs.
-  grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$1/CMakeCache.txt" 2>/dev/null ||
-    fail "$1 is not a configured Release build (cmake -DCMAKE_BUILD_TYPE=Release)"
-  build_package "$1" first
-else
-  build_package "$work/build" first
-fi
-first_deb=$deb
-# The same commit in a folder of another name, at another time.
-build_package "$work/again/build-second" second
-if ! cmp -s "$first_deb" "$deb"; then
-  dpkg-deb -c "$first_deb" >"$work/first.list"
-  dpkg-deb -c "$deb" >"$work/second.list"
-  fail "two builds of one commit differ: $(cmp "$first_deb" "$deb"); listings: $(diff "$work/first.list" "$work/second.list" | head -n 6)"
-fi
-deb=$first_deb
-echo "$script: two builds gave the same bytes ($(wc -c <"$deb") bytes)"
+build_started=$(date +%s)
+build_package "$work/first" battle "parallel=$jobs"
+first_seconds=$(($(date +%s) - build_started))
+log=$work/first/build.log
+grep -q '^-- Font: the glyphs are made from /usr/share/unifont/unifont.hex' "$log" ||
+  fail "the package's glyphs were not made from the installed unifont: $(grep -- '-- Font' "$log")"
+grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$log" ||
+  fail "the build ran no unit tests: $(grep -E 'tests passed|No tests' "$log")"
+echo "$script: dpkg-buildpackage built and unit-tested the package in $first_seconds s"
+
+# The same commit in a folder of another name, at another time, without the
+# tests.
+build_started=$(date +%s)
+build_package "$work/again" build-second "nocheck parallel=$jobs" -b --build-profiles=nocheck
+echo "$script: built it again (nocheck) in $(($(date +%s) - build_started)) s"
+for package in battle battle-dbgsym; do
+  set -- "$work/first/${package}"_*.deb
+  [ $# = 1 ] && [ -f "$1" ] || fail "want one ${package}_*.deb, found: $*"
+  first=$1
+  second=$work/again/$(basename "$first")
+  [ -f "$second" ] || fail "the second build made no $(basename "$first")"
+  if ! cmp -s "$first" "$second"; then
+    dpkg-deb -c "$first" >"$work/first.list"
+    dpkg-deb -c "$second" >"$work/second.list"
+    fail "two builds of one commit differ: $(cmp "$first" "$second"); listings: $(diff "$work/first.list" "$work/second.list" | head -n 6)"
+  fi
+done
+deb=$(echo "$work/first"/battle_*.deb)
+dbgsym=$(echo "$work/first"/battle-dbgsym_*.deb)
+changes=$(echo "$work/first"/battle_*.changes)
+echo "$script: two builds gave the same bytes ($(wc -c <"$deb") and $(wc -c <"$dbgsym") bytes)"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 version=$(dpkg-deb -f "$deb" Version)
@@ -92,7 +111,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"
 
 # What a distribution's checks say: nothing, but for notes (I:) and
 # pedantic hints (P:).
-lintian --pedantic -I -E "$deb" >"$work/lintian.out" 2>"$work/lintian.err"
+lintian --pedantic -I -E "$changes" >"$work/lintian.out" 2>"$work/lintian.err"
 status=$?
 if [ "$status" -gt 1 ] || grep -Eq '^[EW]:' "$work/lintian.out"; then
   fail "lintian (status $status): $(grep -E '^[EW]:' "$work/lintian.out" | head -n 8) $(head -n 3 "$work/lintian.err")"
@@ -128,6 +147,18 @@ for program in /usr/games/battle /usr/games/battle-sim; do
   readelf -sW --dyn-syms "$program" | grep -q '__stack_chk_fail' || fail "$program has no stack protector"
   ! readelf -S "$program" | grep -Eq '\.(comment|note) ' ||
     fail "$program keeps the compiler's notes: $(readelf -S "$program" | grep -Eo '\.(comment|note) ' | tr '\n' ' ')"
+done
+
+# The debug symbols of both programs are in battle-dbgsym.
+build_ids=$(dpkg-deb -f "$dbgsym" Build-Ids)
+dpkg-deb -c "$dbgsym" >"$work/dbgsym.list"
+for program in /usr/games/battle /usr/games/battle-sim; do
+  id=$(readelf -nW "$program" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
+  case " $build_ids " in
+    *" $id "*) grep -q "/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug$" "$work/dbgsym.list" ||
+      fail "battle-dbgsym lists but lacks the debug file of $program" ;;
+    *) fail "battle-dbgsym has no debug symbols for $program (build id '$id'; it has: $build_ids)" ;;
+  esac
 done
 
 # battle-sim formats text into buffers: fortified, those calls are checked.
@@ -204,4 +235,18 @@ while read -r path; do
   [ ! -e "$path" ] || fail "$path is still there after apt-get remove"
 done <"$work/files"
 ! man -w 6 battle >/dev/null 2>&1 || fail "man -w 6 battle still finds a page"
-echo "$script: ok (built twice alike, lint-clean, installed, ran, read and removed in $(($(date +%s) - started)) s)"
+
+# The package's own test of the installed programs, as Debian's CI runs it
+# (on this machine: autopkgtest installs the test's dependencies and the
+# package, which is removed again after).
+installed=yes
+autopkgtest --output-dir "$work/autopkgtest" "$changes" -- null >"$work/autopkgtest.log" 2>&1
+status=$?
+[ "$status" = 0 ] || fail "autopkgtest ended with status $status: $(tail -n 12 "$work/autopkgtest.log")"
+grep -Eq '^smoke +PASS' "$work/autopkgtest/summary" ||
+  fail "autopkgtest did not pass the smoke test: $(cat "$work/autopkgtest/summary")"
+apt-get remove -y battle >"$work/remove.log" 2>&1 ||
+  fail "apt-get remove after autopkgtest failed: $(tail -n 5 "$work/remove.log")"
+installed=
+echo "$script: autopkgtest: $(tr -s ' ' <"$work/autopkgtest/summary" | tr '\n' ';')"
+echo "$script: ok (built twice alike, lint-clean, installed, ran, read, removed and autopkgtested in $(($(date +%s) - started)) s)"
