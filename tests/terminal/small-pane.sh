@@ -1,7 +1,7 @@
 #!/bin/sh
 # A pane smaller than 80 x 30 shows one line asking to enlarge it (and, when
-# there is room, how), and the
-# battle screen comes up as soon as it is large enough.
+# there is room, how), and the battle screen comes up as soon as it is large
+# enough.
 #
 #   small-pane.sh BATTLE-SIM
 set -u
