@@ -21,7 +21,7 @@ struct Progress {
   std::string line;
 };
 
-TEST(ProgressLineTest, ShowsTheShareDoneAndTheTimeLeftAtThePaceSoFar) {
+TEST(ProgressLineTest, ShareDoneAndTimeLeft) {
   const std::vector<Progress> cases = {
       {0, 10, seconds(3), "0 of 10 games played, 0%, time left not known yet"},
       {5, 10, seconds(10), "5 of 10 games played, 50%, about 10 s left"},
@@ -66,7 +66,7 @@ TEST(ProgressLineTest, SpansReadAsSecondsMinutesOrHours) {
 }
 
 // On a terminal, --games rewrites one line in place and ends it when done.
-TEST(ProgressLineTest, GamesShowTheLineOnATerminalAndEndIt) {
+TEST(ProgressLineTest, GamesShowTheLine) {
   const std::string shown = RunOnTerminal({"--games", "300", "--jobs", "1"}, 80,
                                           /*quiet_stdout=*/true, /*keep_returns=*/true);
   // Each rewrite starts with "\r"; the terminal turns the final "\n" into "\r\n".
@@ -90,7 +90,7 @@ TEST(ProgressLineTest, GamesShowTheLineOnATerminalAndEndIt) {
 
 // On a terminal, --record counts the game's frames first and shows each
 // hundredth of the 1406 of seed 7 against that total, then erases the line.
-TEST(ProgressLineTest, RecordShowsTheGamesLengthOnATerminal) {
+TEST(ProgressLineTest, RecordShowsTheLength) {
   const std::string cast = ::testing::TempDir() + "progress-line-test.cast";
   const std::string shown = RunOnTerminal({"--record", cast, "--seed", "7"}, 80,
                                           /*quiet_stdout=*/true, /*keep_returns=*/true);
