@@ -4,17 +4,47 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "frontends/FrontEnds.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
+#include "platform/ProgramSearch.h"
 #include "platform/StandardDescriptors.h"
 #include "screen/BattleScreen.h"
 
 namespace {
+
+// How to start the battle-sim that came with this battle: beside it when
+// installed (/usr/games), in the build tree's sim folder when built. The
+// bare name serves when PATH finds that very program, or when there is no
+// other to name; a different battle-sim on PATH may be another version that
+// plays the seed differently, so then the path is given.
+std::string ReplayProgram() {
+  std::optional<std::filesystem::path> beside;
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path folder = self.parent_path();
+    for (const std::filesystem::path& candidate :
+         {folder / "battle-sim", folder.parent_path() / "sim" / "battle-sim"}) {
+      if (battle::IsProgramFile(candidate)) {
+        beside = candidate;
+        break;
+      }
+    }
+  }
+  const std::optional<std::filesystem::path> on_path = battle::FindOnPath("battle-sim");
+  if (!beside || (on_path && std::filesystem::equivalent(*on_path, *beside, error))) {
+    return "battle-sim";
+  }
+  return battle::ShellWord(beside->string());
+}
 
 // Plays the game from start-up to its end; once it is over, says the seed it
 // played, so that it can be watched again. Returns the exit status.
@@ -24,8 +54,8 @@ int Play(battle::Platform& platform) {
   battle::StartUp(game, platform);
   battle::RunBattleCycle(game, platform, screen);
   if (const auto seed = platform.ClockSeedUsed()) {
-    std::cerr << "battle: this game was seed " << *seed
-              << "; replay it with: battle-sim --window --seed " << *seed << '\n';
+    std::cerr << "battle: this game was seed " << *seed << "; replay it with: " << ReplayProgram()
+              << " --window --seed " << *seed << '\n';
   }
   return platform.ExitStatus();
 }

@@ -80,4 +80,14 @@ RecordResult RecordGame(std::unique_ptr<RandomSource> random, const RecordRange&
   return result;
 }
 
+std::int64_t CountFrames(std::unique_ptr<RandomSource> random, std::int64_t last_frame) {
+  play::PlayListener nobody;
+  play::PlayLimits limits;
+  limits.max_frames = last_frame;
+  limits.stop_when_endless = true;
+  const play::PlayResult played =
+      play::PlayHeadless(std::move(random), play::Drawing::kNoScreen, limits, nobody);
+  return played.endless ? last_frame : played.frames;
+}
+
 }  // namespace battle::record

@@ -37,4 +37,9 @@ RecordResult RecordGame(std::unique_ptr<RandomSource> random, const RecordRange&
                         FrameSink& sink,
                         const std::function<void(std::int64_t)>& progress = nullptr);
 
+// How many frames recording the game from the random source up to last_frame
+// would play, found without drawing a screen: last_frame itself for a game
+// that can no longer end before it.
+std::int64_t CountFrames(std::unique_ptr<RandomSource> random, std::int64_t last_frame);
+
 }  // namespace battle::record

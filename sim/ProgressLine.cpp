@@ -34,4 +34,17 @@ std::string ProgressLine(std::int64_t finished, std::int64_t games,
   return line + "about " + SpanText(std::chrono::seconds(std::llround(left))) + " left";
 }
 
+std::string RecordingLine(std::int64_t frame, std::int64_t total, bool total_known,
+                          std::chrono::steady_clock::duration elapsed) {
+  const auto done = static_cast<long long>(frame);
+  const auto all = static_cast<long long>(total);
+  std::string line = "recording frame " + std::to_string(done) + " of ";
+  if (!total_known) return line + "at most " + std::to_string(all);
+  line += std::to_string(all);
+  if (done <= 0 || done >= all) return line;
+  const double seconds = std::chrono::duration<double>(elapsed).count();
+  const double left = seconds * static_cast<double>(all - done) / static_cast<double>(done);
+  return line + ", about " + SpanText(std::chrono::seconds(std::llround(left))) + " left";
+}
+
 }  // namespace battle::sim

@@ -12,6 +12,13 @@ namespace battle::sim {
 std::string ProgressLine(std::int64_t finished, std::int64_t games,
                          std::chrono::steady_clock::duration elapsed);
 
+// What --record shows while it records a whole game: "recording frame 500 of
+// 1406, about 3 s left", the time left from the pace so far. When the total
+// is only a bound (frame 100000 or --to, a game from a random file that is
+// not read twice), "recording frame 500 of at most 100000".
+std::string RecordingLine(std::int64_t frame, std::int64_t total, bool total_known,
+                          std::chrono::steady_clock::duration elapsed);
+
 // A span of time as a person reads it: "8 s", "3 min 05 s", "2 h 07 min".
 std::string SpanText(std::chrono::seconds span);
 

@@ -1,9 +1,12 @@
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
+#include "platform/RandomSource.h"
 #include "play/ChosenRandom.h"
 #include "play/RandomFile.h"
 #include "record/BattleLog.h"
@@ -11,6 +14,7 @@
 #include "record/GifWriter.h"
 #include "record/OutputFile.h"
 #include "record/Recorder.h"
+#include "sim/ProgressLine.h"
 #include "sim/RecordOptions.h"
 #include "sim/SimOptions.h"
 
@@ -63,9 +67,21 @@ int RunRecord(const RecordOptions& options) {
   const bool show_progress = whole_game && isatty(STDERR_FILENO) != 0;
   std::function<void(std::int64_t)> progress;
   if (show_progress) {
-    progress = [](std::int64_t frame) {
-      if (frame % 100 == 0)
-        std::fprintf(stderr, "\rbattle-sim: recording frame %lld", static_cast<long long>(frame));
+    // A seed's game is played once more without drawing to learn its length:
+    // a few percent of the time a recording takes. A random file may be a
+    // pipe, read only once, so its game counts up to the bound.
+    const bool count_first = !options.random_file;
+    const std::int64_t total =
+        count_first ? record::CountFrames(std::make_unique<SeededRandom>(options.seed),
+                                          record::kDefaultLastFrame)
+                    : record::kDefaultLastFrame;
+    const auto start = std::chrono::steady_clock::now();
+    progress = [count_first, total, start](std::int64_t frame) {
+      if (frame % 100 != 0) return;
+      const std::string line =
+          RecordingLine(frame, total, count_first, std::chrono::steady_clock::now() - start);
+      // Erased to the end: the time left may come out shorter than before.
+      std::fprintf(stderr, "\rbattle-sim: %s\x1b[K", line.c_str());
     };
   }
   const record::RecordResult result = record::RecordGame(

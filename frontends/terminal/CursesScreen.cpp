@@ -14,6 +14,7 @@
 
 #include "frontends/terminal/TerminalColors.h"
 #include "frontends/terminal/TerminalSignals.h"
+#include "platform/ProgramSearch.h"
 #include "platform/TextGrid.h"
 
 namespace battle {
@@ -119,14 +120,21 @@ void CursesScreen::PrepareColors() {
   bkgd(static_cast<chtype>(blank));
 }
 
-std::string EnlargeRequest(int width, int height) {
+std::string EnlargeRequest(int width, int height, bool resize_on_path) {
   const std::string need =
       std::to_string(TextGrid::kColumns) + " x " + std::to_string(TextGrid::kRows);
   const std::string has = std::to_string(width) + " x " + std::to_string(height);
   const std::string short_need =
       std::to_string(TextGrid::kColumns) + "x" + std::to_string(TextGrid::kRows);
   const std::string short_has = std::to_string(width) + "x" + std::to_string(height);
+  // resize (from xterm) asks the terminal for rows and columns itself.
+  const std::string how = resize_on_path ? "run resize -s " + std::to_string(TextGrid::kRows) +
+                                               " " + std::to_string(TextGrid::kColumns)
+                                         : std::string("enlarge its window");
   const std::string wordings[] = {
+      "Please make the terminal at least " + need + " to watch the battle (it is " + has +
+          "): " + how,
+      "Please make the terminal at least " + need + " (it is " + has + "): " + how,
       "Please make the terminal at least " + need + " to watch the battle (it is " + has + ")",
       "Please make the terminal at least " + need + " (it is " + has + ")",
       "Needs " + need + ", it is " + has,
@@ -137,6 +145,12 @@ std::string EnlargeRequest(int width, int height) {
     if (std::cmp_less_equal(wording.size(), width)) return wording;
   }
   return wordings[std::size(wordings) - 1];
+}
+
+std::string EnlargeRequest(int width, int height) {
+  // Looked up once: the line is drawn at every frame while the pane is small.
+  static const bool resize_on_path = FindOnPath("resize").has_value();
+  return EnlargeRequest(width, height, resize_on_path);
 }
 
 }  // namespace battle

@@ -42,7 +42,10 @@ struct CursesScreen {
 
 // The line shown instead of the page on a terminal width x height cells that is
 // smaller than the page: the longest wording that fits, always with the size
-// it has (the last fits 20 columns).
+// it has (the last fits 20 columns). The longer ones also say how: with the
+// resize program when it is on PATH, else by enlarging the window.
+std::string EnlargeRequest(int width, int height, bool resize_on_path);
+// The same, looking for resize on this process's PATH.
 std::string EnlargeRequest(int width, int height);
 
 }  // namespace battle

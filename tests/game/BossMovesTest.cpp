@@ -83,17 +83,20 @@ std::vector<BoundaryCase> BoundaryCases() {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<BoundaryCase>& info) {
-  std::string name = info.param.move.boss;
-  name += "_Roll" + std::to_string(info.param.roll) + (info.param.top_draws ? "_Top" : "_Zero");
-  for (char& character : name) {
-    if (character == ' ') character = '_';
+  // "Sorceress Yolva 2" is Yolva2: the name without its title or blanks.
+  std::string name;
+  const std::string boss = info.param.move.boss;
+  const std::string shown = boss.rfind("Sorceress ", 0) == 0 ? boss.substr(10) : boss;
+  for (const char character : shown) {
+    if (character != ' ') name += character;
   }
+  name += "_Roll" + std::to_string(info.param.roll) + (info.param.top_draws ? "_Top" : "_Zero");
   return name;
 }
 
-class BossMoveBoundaryTest : public GameTestWithParam<BoundaryCase> {};
+class BossRollTest : public GameTestWithParam<BoundaryCase> {};
 
-TEST_P(BossMoveBoundaryTest, RollPicksTheMoveAndItsAmount) {
+TEST_P(BossRollTest, PicksMove) {
   const BoundaryCase& c = GetParam();
   const MoveSpec& move = c.move;
   MakeBoss(move.boss);
@@ -128,8 +131,7 @@ TEST_P(BossMoveBoundaryTest, RollPicksTheMoveAndItsAmount) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBossEveryBoundary, BossMoveBoundaryTest,
-                         ::testing::ValuesIn(BoundaryCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Bosses, BossRollTest, ::testing::ValuesIn(BoundaryCases()), CaseName);
 
 TEST_F(BossMoveTest, OrdinaryEnemyHasNoRepertoire) {
   MakeOpponent("Enemy", 100, 4, 0, 0);

@@ -30,19 +30,19 @@ void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.label; }
 
 const ActionCase kActionCases[] = {
     {"ReviveHighestFallenSlot", 1, {0, 132, 0, 129, 0}, 0, Action::kRevive, 4, 12},
-    {"ReviveWithATenthOfItsOwnMax", 2, {0, 10, 103, 0, 125}, 99, Action::kRevive, 3, 12},
-    {"ReviveEvenWhenTheRollWouldAttack", 4, {0, 132, 103, 0, 125}, 50, Action::kRevive, 3, 12},
+    {"ReviveWithATenth", 2, {0, 10, 103, 0, 125}, 99, Action::kRevive, 3, 12},
+    {"ReviveOverAttackRoll", 4, {0, 132, 103, 0, 125}, 50, Action::kRevive, 3, 12},
     {"CureTheWeakest", 1, {0, 132, 30, 50, 125}, 49, Action::kCure, 2, 96},
     {"CureStopsAtTheTargetsMax", 3, {0, 132, 60, 129, 125}, 0, Action::kCure, 2, 103},
-    {"CureOnEqualHpPicksTheLowerSlot", 1, {0, 132, 40, 40, 125}, 10, Action::kCure, 2, 103},
+    {"CureTieTakesLowerSlot", 1, {0, 132, 40, 40, 125}, 10, Action::kCure, 2, 103},
     {"HeroCuresItself", 4, {0, 132, 103, 129, 61}, 0, Action::kCure, 4, 125},
-    {"RollOfFiftyAttacksDespiteAWeakHero", 1, {0, 132, 30, 129, 125}, 50, Action::kAttack, 0, 0},
-    {"NobodyBelowTheThresholdAttacks", 2, {0, 62, 62, 62, 62}, 0, Action::kAttack, 0, 0},
+    {"FiftyAttacksWeakHero", 1, {0, 132, 30, 129, 125}, 50, Action::kAttack, 0, 0},
+    {"NoneBelowThreshold", 2, {0, 62, 62, 62, 62}, 0, Action::kAttack, 0, 0},
 };
 
 class HeroActionTest : public GameTestWithParam<ActionCase> {};
 
-TEST_P(HeroActionTest, TakesTheActionOfTheTable) {
+TEST_P(HeroActionTest, Takes) {
   const ActionCase& c = GetParam();
   for (std::size_t k = 1; k <= 4; ++k) game.HeroHp[k] = c.hp[k];
   MakeOpponent("Enemy", 500, 3, 0, 0);
@@ -93,10 +93,10 @@ TEST_P(HeroActionTest, TakesTheActionOfTheTable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ActionTable, HeroActionTest, ::testing::ValuesIn(kActionCases),
+INSTANTIATE_TEST_SUITE_P(Actions, HeroActionTest, ::testing::ValuesIn(kActionCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(HeroTurnTest, ThresholdAndCureComeFromHeroOnesMaxEvenWhenHeroOneIsDown) {
+TEST_F(HeroTurnTest, ThresholdFromHeroOnesMax) {
   // Hero 1 fallen: every turn is a revive, but the threshold is hero 1's.
   game.HeroMaxHp[1] = 200;
   game.HeroHp[1] = 0;
@@ -177,7 +177,7 @@ void PrintTo(const CriticalCase& c, std::ostream* os) {
 
 class HeroCriticalTest : public GameTestWithParam<CriticalCase> {};
 
-TEST_P(HeroCriticalTest, NoticeStandsWhereTheEraseLeftTheCursor) {
+TEST_P(HeroCriticalTest, NoticeWhereEraseLeftCursor) {
   const CriticalCase& c = GetParam();
   const auto weak = static_cast<std::size_t>(c.weak_slot);
   if (weak != 0) game.HeroHp[weak] = 10;
@@ -202,7 +202,7 @@ TEST_P(HeroCriticalTest, NoticeStandsWhereTheEraseLeftTheCursor) {
   EXPECT_EQ(Row(grid(), 21), c.crit_roll > 95 ? "Enemy got hurt 46" : "Enemy got hurt 23");
 }
 
-INSTANTIATE_TEST_SUITE_P(CriticalRolls, HeroCriticalTest,
+INSTANTIATE_TEST_SUITE_P(Criticals, HeroCriticalTest,
                          ::testing::Values(CriticalCase{95, 0, 0}, CriticalCase{96, 0, 26},
                                            CriticalCase{99, 2, 10}, CriticalCase{96, 4, 18},
                                            CriticalCase{95, 3, 0}));
@@ -233,7 +233,7 @@ const ThornsCase kThornsCases[] = {
 
 class ThornsReflectionTest : public GameTestWithParam<ThornsCase> {};
 
-TEST_P(ThornsReflectionTest, CostsTheAttackerItsShare) {
+TEST_P(ThornsReflectionTest, CostsTheAttacker) {
   const ThornsCase& c = GetParam();
   game.HeroAttack[2] = c.attack;
   game.HeroHp[2] = 103;
@@ -289,7 +289,7 @@ TEST_F(HeroTurnTest, OpponentBeatenBySlotTwoEndsTheRoundAtOnce) {
   EXPECT_EQ(game.HeroXpToNext[1], 62);
 }
 
-TEST_F(HeroTurnTest, HeroPhaseVisitsAllFiveSlotsAndSkipsTheFallen) {
+TEST_F(HeroTurnTest, VisitsAllSlotsSkipsFallen) {
   game.HeroHp[3] = -5;
   MakeOpponent("Enemy", 500, 3, 0, 0);
   // Slot 1 revives slot 3 (one draw); slots 2, 3 and 4 then attack.

@@ -29,14 +29,14 @@ void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.label; }
 const TargetCase kTargetCases[] = {
     {"FirstDrawStands", {0, 132, 103, 129, 125}, {2}},
     {"SlotFiveIsDrawnAgain", {0, 132, 103, 129, 125}, {5, 5, 4}},
-    {"FallenAndEmptySlotsAreDrawnAgain", {0, 132, 0, 129, 0}, {2, 5, 4, 2, 3}},
-    {"NegativeHpCountsAsFallen", {0, -4, 103, 0, 0}, {1, 4, 5, 1, 2}},
+    {"RedrawFallenAndEmpty", {0, 132, 0, 129, 0}, {2, 5, 4, 2, 3}},
+    {"NegativeHpIsFallen", {0, -4, 103, 0, 0}, {1, 4, 5, 1, 2}},
     {"LastSlotStanding", {0, 0, 0, 0, 7}, {1, 2, 3, 5, 4}},
 };
 
 class TargetDrawTest : public GameTestWithParam<TargetCase> {};
 
-TEST_P(TargetDrawTest, StrikesOnlyALivingHero) {
+TEST_P(TargetDrawTest, StrikesLiving) {
   const TargetCase& c = GetParam();
   for (std::size_t k = 1; k <= 4; ++k) game.HeroHp[k] = c.hp[k];
   MakeOpponent("Enemy", 100, 4, 0, 0);
@@ -60,7 +60,7 @@ TEST_P(TargetDrawTest, StrikesOnlyALivingHero) {
   EXPECT_EQ(platform().PauseCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TargetDraws, TargetDrawTest, ::testing::ValuesIn(kTargetCases),
+INSTANTIATE_TEST_SUITE_P(Draws, TargetDrawTest, ::testing::ValuesIn(kTargetCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // The plain attack: the hero attack's rule with the opponent's values;
@@ -80,7 +80,7 @@ void PrintTo(const PlainAttackCase& c, std::ostream* os) {
 
 class PlainAttackTest : public GameTestWithParam<PlainAttackCase> {};
 
-TEST_P(PlainAttackTest, ShowsTheDamageInTheStruckHerosColumn) {
+TEST_P(PlainAttackTest, DamageInStruckColumn) {
   const PlainAttackCase& c = GetParam();
   game.HeroHp[3] = 3;
   MakeOpponent("Enemy", 100, c.attack, c.defense, 0);
@@ -97,7 +97,7 @@ TEST_P(PlainAttackTest, ShowsTheDamageInTheStruckHerosColumn) {
   EXPECT_EQ(TextAt(grid(), 13, 40, static_cast<int>(shown.size()) + 1), shown + " ");
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAttacks, PlainAttackTest,
+INSTANTIATE_TEST_SUITE_P(Plain, PlainAttackTest,
                          ::testing::Values(PlainAttackCase{20, 10, 0, 0, 5},
                                            PlainAttackCase{20, 10, kTopFraction, 95, 14},
                                            PlainAttackCase{20, 10, 0, 96, 20},
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Countdowns, ThornsCountdownTest,
                                            CountdownCase{"Baal", 3, 86, {Fraction(4, 1000)}, 5},
                                            CountdownCase{"Prime Evils", 0, 99, {0}, 5}));
 
-TEST_F(OpponentTurnTest, BaalsThornsIsSetReflectedCountedDownAndCarriedIntoTheNextBattle) {
+TEST_F(OpponentTurnTest, BaalsThornsLastsIntoNextBattle) {
   MakeBoss("Baal");
   game.ThornsTurns = 2;
   game.ThornsPercent = 900;
@@ -193,7 +193,7 @@ TEST_F(OpponentTurnTest, BaalsThornsIsSetReflectedCountedDownAndCarriedIntoTheNe
 // nobody to strike, draws nothing and only lets Thorns run down.
 class NoLivingHeroTest : public GameTestWithParam<const char*> {};
 
-TEST_P(NoLivingHeroTest, OpponentTurnStrikesNobodyAndTheNextRoundIsLost) {
+TEST_P(NoLivingHeroTest, StrikesNobodyRoundLost) {
   const std::string opponent = GetParam();
   if (opponent == "Enemy") {
     MakeOpponent("Enemy", 100, 4, 0, 0);

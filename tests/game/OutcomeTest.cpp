@@ -10,7 +10,7 @@ namespace {
 
 class OutcomeTest : public GameTest {};
 
-TEST_F(OutcomeTest, TwoLevelUpsRaiseHpByAnEighthAndAttackByAnEleventh) {
+TEST_F(OutcomeTest, TwoLevelUpsRaiseHpAndAttack) {
   struct Values {
     float max_hp;
     float attack;
@@ -58,7 +58,7 @@ void PrintTo(const AwardCase& c, std::ostream* os) {
 
 class ExperienceAwardTest : public GameTestWithParam<AwardCase> {};
 
-TEST_P(ExperienceAwardTest, CountsTheBattleAgainstTheNextLevel) {
+TEST_P(ExperienceAwardTest, CountsAgainstNextLevel) {
   const AwardCase& c = GetParam();
   for (std::size_t k = 1; k <= 5; ++k) game.HeroLevel[k] = c.level;
   game.HeroXpToNext[1] = c.xp_before;
@@ -124,7 +124,7 @@ TEST_P(DefeatTest, EndsTheGameOnlyFromLevelForty) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, DefeatTest, ::testing::Values(1.0F, 39.0F, 40.0F, 41.0F));
 
-TEST_F(OutcomeTest, BattleCycleGoesOnAfterADefeatAtThirtyNineAndStopsAfterOneAtForty) {
+TEST_F(OutcomeTest, DefeatAtFortyEndsTheCycle) {
   for (const float level : {39.0F, 40.0F}) {
     SCOPED_TRACE(level);
     FillPartyRoster(game);

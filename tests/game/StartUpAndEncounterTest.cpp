@@ -11,7 +11,7 @@ namespace {
 
 class BattleStartTest : public GameTest {};
 
-TEST(StartUpTest, SeedsOnceAndFillsTheRosterWithEverythingElseZero) {
+TEST(StartUpTest, SeedsOnceAndFillsRoster) {
   HeadlessPlatform platform(std::make_unique<ScriptedRandom>(std::vector<double>{}));
   GameState game;
   game.EnemyName = Opponent::kBaal;
@@ -84,25 +84,25 @@ std::vector<EncounterCase> EncounterCases() {
       {"BonusMiddle", 7, kNoneMet,
        {Fraction(50, 120), Fraction(13, 56), Fraction(20, 21), Fraction(3, 14)},
        {"Enemy", 56 + 13 + 28, 21 + 20, 3, 0}, kNoneMet},
-      {"BonusAtFortyBelowRollNinetyFive", 40, kNoneMet, {Fraction(94, 120), 0, 0, 0},
+      {"BonusAt40BelowRoll95", 40, kNoneMet, {Fraction(94, 120), 0, 0, 0},
        {"Enemy", 480, 120, 0, 0}, kNoneMet},
       // Rolls 95 to 119 with no boss qualifying: ordinary, without the bonus.
       {"NoBossYetLowest", 4, kNoneMet, {Fraction(95, 120), 0, 0, 0},
        {"Enemy", 32, 12, 0, 0}, kNoneMet},
       {"NoBossYetHighest", 4, kNoneMet, {kTop, kTop, kTop, kTop},
        {"Enemy", 63, 23, 7, 0}, kNoneMet},
-      {"QualifyingBossesAllMet", 12, {0, 1, 1}, {Fraction(95, 120), 0, 0, 0},
+      {"AllQualifyingMet", 12, {0, 1, 1}, {Fraction(95, 120), 0, 0, 0},
        {"Enemy", 96, 36, 0, 0}, {0, 1, 1}},
       {"EveryBossMetAtForty", 40, kAllMet, {Fraction(119, 120), 0, 0, 0},
        {"Enemy", 320, 120, 0, 0}, kAllMet},
       // Bosses: the highest qualifying row, and every qualifying row is met.
       {"FirstBossAtFive", 5, kNoneMet, {Fraction(95, 120)},
        {"Sorceress Yolva", 720, 20, 10, 1}, {0, 1}},
-      {"AndarielOverwritesYolva", 12, kNoneMet, {kTop},
+      {"AndarielOverYolva", 12, kNoneMet, {kTop},
        {"Andariel", 1320, 190, 20, 1}, {0, 1, 1}},
-      {"MetBossSkippedForALowerOne", 12, {0, 0, 1}, {Fraction(95, 120)},
+      {"MetBossSkipped", 12, {0, 0, 1}, {Fraction(95, 120)},
        {"Sorceress Yolva", 720, 20, 10, 1}, {0, 1, 1}},
-      {"AllQualifyPrimeEvilsComes", 40, kNoneMet, {Fraction(100, 120)},
+      {"AllQualifyPrimeEvils", 40, kNoneMet, {Fraction(100, 120)},
        {"Prime Evils", 6318, 3825, 600, 1}, kAllMet},
   };
 }
@@ -110,7 +110,7 @@ std::vector<EncounterCase> EncounterCases() {
 
 class EncounterTest : public GameTestWithParam<EncounterCase> {};
 
-TEST_P(EncounterTest, GeneratesTheOpponent) {
+TEST_P(EncounterTest, Opponent) {
   const EncounterCase& c = GetParam();
   Script(c.draws);
   for (std::size_t k = 1; k <= 5; ++k) game.HeroLevel[k] = c.level;
@@ -137,7 +137,7 @@ TEST_P(EncounterTest, GeneratesTheOpponent) {
 INSTANTIATE_TEST_SUITE_P(Encounters, EncounterTest, ::testing::ValuesIn(EncounterCases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(BattleStartTest, EachBossComesOnceThenTheNextQualifyingOneOrAnEnemy) {
+TEST_F(BattleStartTest, EachBossComesOnce) {
   for (std::size_t k = 1; k <= 5; ++k) game.HeroLevel[k] = 40;
   // Prime Evils first (every flag set by it), then only ordinary opponents.
   Script({Fraction(95, 120), Fraction(95, 120), 0, 0, 0});
@@ -151,7 +151,7 @@ TEST_F(BattleStartTest, EachBossComesOnceThenTheNextQualifyingOneOrAnEnemy) {
 
 // Round start: maximum HP and attack above 9999 are capped, a hero capped on
 // HP is healed in full, and HP above the maximum is clamped.
-TEST_F(BattleStartTest, RoundStartCapsAndClampsBeforeTheScreenIsDrawn) {
+TEST_F(BattleStartTest, RoundStartCapsAndClamps) {
   game.HeroMaxHp[1] = 10000;
   game.HeroHp[1] = 50;
   game.HeroMaxHp[2] = 9999;

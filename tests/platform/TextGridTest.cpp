@@ -26,7 +26,7 @@ TEST(TextGrid, StartsBlankWithTheCursorHome) {
   EXPECT_EQ(grid.CursorColumn(), 1);
 }
 
-TEST(TextGrid, PrintsInTheCurrentColourAndLeavesTheCursorBehind) {
+TEST(TextGrid, PrintsInTheCurrentColour) {
   TextGrid grid;
   grid.SetTextColor(2);
   grid.MoveCursor(5, 40);

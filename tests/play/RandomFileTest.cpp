@@ -37,7 +37,7 @@ struct Accepted {
   std::vector<std::uint32_t> values;
 };
 
-TEST(RandomFileTest, AcceptsWholeNumbersWithTrailingBlanksAndAnOptionalLastNewline) {
+TEST(RandomFileTest, AcceptsTrailingBlanks) {
   const std::vector<Accepted> cases = {
       {"empty file", "", {}},
       {"no final newline", "7\n8", {7, 8}},
@@ -63,7 +63,7 @@ struct Refused {
   std::string reason_part;
 };
 
-TEST(RandomFileTest, RefusesTheFirstBadLineWithItsNumberAndAReason) {
+TEST(RandomFileTest, RefusesFirstBadLine) {
   const std::vector<Refused> cases = {
       {"empty line inside", "1\n\n2\n", 2, "empty line"},
       {"two final newlines", "1\n2\n\n", 3, "empty line"},
@@ -96,7 +96,7 @@ TEST(RandomFileTest, RefusesTheFirstBadLineWithItsNumberAndAReason) {
   }
 }
 
-TEST(RandomFileTest, AMillionDigitLineIsRefusedWithAShortReason) {
+TEST(RandomFileTest, MillionDigitLineRefused) {
   const std::string text = "5\n" + std::string(1'000'000, '9') + "\n";
   const play::RandomFileParse parsed = play::ParseRandomFile(text);
   const auto* error = std::get_if<play::RandomFileError>(&parsed);
@@ -123,7 +123,7 @@ struct EndlessText {
   }
 };
 
-TEST(RandomFileTest, AnEndlessTextIsReadOnlyAsFarAsTheNumbersAskedFor) {
+TEST(RandomFileTest, EndlessTextReadAsNeeded) {
   EndlessText numbers{"16777215\n"};
   play::RandomNumberReader reader(numbers.Reader());
   for (int draw = 0; draw < 100'000; ++draw) ASSERT_EQ(reader.Next(), 16777215u) << draw;
@@ -132,7 +132,7 @@ TEST(RandomFileTest, AnEndlessTextIsReadOnlyAsFarAsTheNumbersAskedFor) {
   EXPECT_LE(numbers.handed_out, 900'000u + 65'536u);
 }
 
-TEST(RandomFileTest, AnEndlessBadLineIsRefusedOnceItsStartIsRead) {
+TEST(RandomFileTest, EndlessBadLineRefused) {
   // A sparse file's zeros, or garbage with no newline in sight.
   for (const char* const garbage : {"\0", "x", "9"}) {
     EndlessText text{std::string(garbage, 1)};
@@ -165,7 +165,7 @@ TEST(RandomFileTest, AFailedReadStopsTheNumbersWithItsReason) {
   EXPECT_EQ(reader.Error()->reason, std::string("cannot read: ") + std::strerror(EIO));
 }
 
-TEST(RandomFileTest, FileNamesThatWouldBreakAMessageAreQuotedAndEscaped) {
+TEST(RandomFileTest, OddFileNamesAreQuoted) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"/tmp/numbers.random", "/tmp/numbers.random"},
       {"h\xc3\xa9ros \"1\"", "h\xc3\xa9ros \"1\""},

@@ -85,7 +85,7 @@ std::vector<std::pair<std::int64_t, std::string>> ExpectedMarkers(
   return markers;
 }
 
-TEST(CastRecording, HeaderEventsTimesAndMarkersFollowTheTrace) {
+TEST(CastRecording, FollowsTheTrace) {
   const std::vector<Frame>& frames = TraceOfSeed();
   ASSERT_GT(frames.size(), 1000U);
   const SimRun run = RunBattleSim({"--record", "-", "--format", "cast", "--seed", "7"});
@@ -135,7 +135,7 @@ TEST(CastRecording, HeaderEventsTimesAndMarkersFollowTheTrace) {
   EXPECT_EQ(markers, expected);
 }
 
-TEST(CastRecording, ClipStartsAtZeroAndPauseSetsThePace) {
+TEST(CastRecording, ClipStartsAtZero) {
   const SimRun run = RunBattleSim({"--record", "-", "--format", "cast", "--seed", "7", "--from",
                                    "170", "--to", "190", "--pause-ms", "250"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -155,7 +155,7 @@ TEST(CastRecording, ClipStartsAtZeroAndPauseSetsThePace) {
 }
 
 // Seed 9 beats the Prime Evils at frame 1534 and then never ends.
-TEST(CastRecording, AGameThatNeverEndsStopsAtTheBoundOrAtTo) {
+TEST(CastRecording, EndlessStopsAtTheBound) {
   for (const auto& [arguments, frames] : std::vector<std::pair<std::vector<std::string>, int>>{
            {{}, 100'000}, {{"--to", "100050"}, 100'050}}) {
     std::vector<std::string> command = {"--record", "-", "--format", "cast", "--seed", "9"};
@@ -172,7 +172,7 @@ TEST(CastRecording, AGameThatNeverEndsStopsAtTheBoundOrAtTo) {
   }
 }
 
-TEST(BattleLog, EveryLineIsAMessageLineOfItsFrameAndNoNewLineIsMissed) {
+TEST(BattleLog, LinesAreMessageLines) {
   const std::vector<Frame>& frames = TraceOfSeed();
   const SimRun run = RunBattleSim({"--record", "-", "--format", "txt", "--seed", "7"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -278,7 +278,7 @@ TEST(RecordErrors, AFullDiskFailsWithStatusOne) {
   }
 }
 
-TEST(RecordFiles, FileIsCompleteUnderItsNameAndReplacesAnOldOne) {
+TEST(RecordFiles, CompleteFileReplacesOld) {
   const ScratchDirectory scratch;
   const std::string path = scratch.Write("game.txt", "an older log\n");
   const SimRun run = RunBattleSim({"--record", path, "--seed", "7", "--to", "50"});

@@ -22,7 +22,7 @@ void PrintTo(const FirstRoundCase& c, std::ostream* os) { *os << "opponent HP " 
 
 class FirstRoundScreenTest : public GameTestWithParam<FirstRoundCase> {};
 
-TEST_P(FirstRoundScreenTest, ShowsRowsOneToSeventeenInWhite) {
+TEST_P(FirstRoundScreenTest, RowsOneToSeventeenWhite) {
   const FirstRoundCase& c = GetParam();
   // Roll 0: ordinary, max HP 8 + floor(8r) + 4 at level 1.
   Script({0, Fraction(c.hp - 12, 8), 0, 0});
@@ -64,12 +64,12 @@ TEST_P(FirstRoundScreenTest, ShowsRowsOneToSeventeenInWhite) {
   ExpectDraws(4);
 }
 
-INSTANTIATE_TEST_SUITE_P(OrdinaryOpponents, FirstRoundScreenTest,
+INSTANTIATE_TEST_SUITE_P(Ordinary, FirstRoundScreenTest,
                          ::testing::Values(FirstRoundCase{15, "     15 / 15"},
                                            FirstRoundCase{12, "     12 / 12"},
                                            FirstRoundCase{19, "     19 / 19"}));
 
-TEST_F(BattleScreenTest, HeroTurnRedrawShowsThornsRowAndBossMarkWithoutBlanking) {
+TEST_F(BattleScreenTest, HeroTurnRedrawKeepsThorns) {
   MakeBoss("Andariel");
   screen().RoundBegins(game);
   EXPECT_EQ(TextAt(grid(), 15, 8, 4), "BOSS");
@@ -92,7 +92,7 @@ TEST_F(BattleScreenTest, OpponentTurnRedrawBlanksRowSevenFirst) {
   EXPECT_EQ(TextAt(grid(), 7, 1, 73), "    Enemy" + std::string(60, ' ') + "keep");
 }
 
-TEST_F(BattleScreenTest, AFallenHeroIsSetToZeroAndShownSoBeforeEveryPanel) {
+TEST_F(BattleScreenTest, FallenHeroShownAtZero) {
   game.HeroHp[3] = 100;
   screen().RoundBegins(game);
   EXPECT_EQ(TextAt(grid(), 13, 52, 11), " 100 / 129 ");

@@ -28,7 +28,7 @@ void PrintTo(const SpreadCase& c, std::ostream* os) { *os << c.name; }
 class SpreadTest : public ::testing::TestWithParam<SpreadCase> {};
 
 // Nearest rank: the value at position ceil(p / 100 * n) of the sorted values.
-TEST_P(SpreadTest, NearestRankOverTheCounts) {
+TEST_P(SpreadTest, NearestRank) {
   const SpreadCase& c = GetParam();
   Histogram histogram;
   for (const std::int64_t value : c.values) histogram.Add(value);
@@ -72,7 +72,7 @@ TEST(SpreadTest, NothingAddedHasNoSpread) {
   EXPECT_FALSE(histogram.SpreadOf().has_value());
 }
 
-TEST(HoursAndMinutesTest, WholeMinutesWithTwoDigitsAndWholeHours) {
+TEST(HoursAndMinutesTest, MinutesAndHours) {
   const struct {
     std::int64_t seconds;
     const char* text;
@@ -91,7 +91,7 @@ TEST(HoursAndMinutesTest, WholeMinutesWithTwoDigitsAndWholeHours) {
 
 // Every boss met, no Thorns left and a hero standing: from then on the party
 // can no longer lose. Each condition alone keeps the game able to end.
-TEST(CanNoLongerEndTest, NeedsEveryBossMetNoThornsAndAHeroStanding) {
+TEST(CanNoLongerEndTest, NeedsBossesNoThornsAHero) {
   const auto party = [] {
     GameState game;
     FillPartyRoster(game);
@@ -122,7 +122,7 @@ TEST(CanNoLongerEndTest, NeedsEveryBossMetNoThornsAndAHeroStanding) {
 
 // The statistics play against a screen that draws nothing: game for game the
 // records, and so the report, are those of the battle screen drawn in full.
-TEST(NoScreenTest, ThousandsOfGamesComeOutAsWithTheBattleScreen) {
+TEST(NoScreenTest, SameAsTheBattleScreen) {
   constexpr std::uint64_t kGames = 3000;
   BalanceTally drawn;
   BalanceTally undrawn;

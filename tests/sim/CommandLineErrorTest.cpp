@@ -30,7 +30,7 @@ std::string Shown(const std::vector<std::string>& arguments) {
   return shown;
 }
 
-TEST(CommandLineErrorTest, EveryBadArgumentGetsItsOwnLineStatusTwoAndNoOutput) {
+TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
   const ScratchDirectory files;
   const std::string good = files.Write("good.random", "1\n2\n");
   const std::string& dir = files.Path();
@@ -159,7 +159,7 @@ struct ViewerLine {
   ViewerOptions viewer;
 };
 
-TEST(CommandLineErrorTest, TheViewerModesReadTheirOptionsAndTheirDefaults) {
+TEST(CommandLineErrorTest, ViewerModeOptions) {
   constexpr int kCores = 5;
   constexpr std::int64_t kFrames = 100'000;
   // The viewer options: random file, seed, terminal, max pauses, games, jobs.
@@ -217,7 +217,7 @@ std::vector<std::string> WordsOf(const std::string& text) {
   return words;
 }
 
-TEST(CommandLineErrorTest, HelpWrapsToTheWidthWithoutSplittingAWord) {
+TEST(CommandLineErrorTest, HelpWrapsToTheWidth) {
   // COLUMNS unset and stdout a file: 80. The widest help has no line to wrap.
   const SimRun wide = RunBattleSim({"--help"}, {.environment = {"COLUMNS=200"}});
   ASSERT_EQ(wide.exit_status, 0);
@@ -247,7 +247,7 @@ TEST(CommandLineErrorTest, HelpWrapsToTheWidthWithoutSplittingAWord) {
   }
 }
 
-TEST(CommandLineErrorTest, OneHelpNamesEveryModeEveryOptionAndTheViewersKeys) {
+TEST(CommandLineErrorTest, HelpNamesEveryOption) {
   const SimRun help = RunBattleSim({"--help"}, {.environment = {"COLUMNS=200"}});
   ASSERT_EQ(help.exit_status, 0);
   const char* const kRecordUsage =
@@ -305,7 +305,7 @@ TEST(CommandLineErrorTest, HelpOnATerminalWrapsToItsWidth) {
   }
 }
 
-TEST(CommandLineErrorTest, VersionNamesTheLicenceAndTheFont) {
+TEST(CommandLineErrorTest, VersionNamesLicence) {
   const SimRun version = RunBattleSim({"--version"});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.err, "");
@@ -319,7 +319,7 @@ TEST(CommandLineErrorTest, VersionNamesTheLicenceAndTheFont) {
   EXPECT_EQ(short_version.out, version.out);
 }
 
-TEST(CommandLineErrorTest, HelpAndVersionToAFullDiskSayWhyAndFail) {
+TEST(CommandLineErrorTest, HelpToAFullDiskFails) {
   for (const char* argument : {"--help", "-h", "--version", "-V"}) {
     const SimRun run = RunBattleSim({argument}, {.stdout_path = "/dev/full"});
     EXPECT_EQ(run.exit_status, 1) << argument;

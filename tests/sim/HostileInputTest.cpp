@@ -62,11 +62,11 @@ struct BadFile {
   // Whether it is refused before the game starts, and so in every mode. A
   // bad line further down is refused when the game reaches it: the trace
   // reaches these before its first frame, while the window and the terminal
-  // would open first (see ABadLineFurtherDownIsRefusedOnceTheGameReachesIt).
+  // would open first (see LaterBadLineRefused).
   bool before_start = true;
 };
 
-TEST(HostileInputTest, EveryBadRandomFileIsRefusedInEveryMode) {
+TEST(HostileInputTest, BadFileRefusedEverywhere) {
   const ScratchDirectory files;
   const std::string& dir = files.Path();
   std::string binary =
@@ -136,7 +136,7 @@ struct ChosenGame {
 
 // The first eight numbers of the golden trace's file play two frames; the
 // game's next draw finds whatever follows.
-TEST(HostileInputTest, ABadLineFurtherDownIsRefusedOnceTheGameReachesIt) {
+TEST(HostileInputTest, LaterBadLineRefused) {
   const std::vector<std::string> numbers =
       SplitLines(ReadFile(std::string(SIM_FIXTURES_DIR) + "/two_battles.random"));
   ASSERT_GE(numbers.size(), 9u);

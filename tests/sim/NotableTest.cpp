@@ -100,7 +100,7 @@ TEST(Notable, EachGameReplayedShowsItsMoment) {
   }
 }
 
-TEST(ViewerOptions, AChannelWithNothingNotableSaysSoInOneLine) {
+TEST(ViewerOptions, NothingNotableOneLine) {
   // Ten frames: no game ends, loses or beats anyone by then.
   const sim::test::SimRun run = RunBattleSim({"--channel", "--notable", "3", "--max-pauses", "10"},
                                              {std::chrono::seconds(10), true});
@@ -114,7 +114,7 @@ TEST(ViewerOptions, AChannelWithNothingNotableSaysSoInOneLine) {
   EXPECT_NE(table.out.find("(none)"), std::string::npos) << table.out;
 }
 
-TEST(ViewerOptions, ARandomFileTooShortForOneFrameSaysSoInOneLine) {
+TEST(ViewerOptions, TooShortFileOneLine) {
   const sim::test::ScratchDirectory scratch;
   const std::string file = scratch.Write("one.random", "0\n");
   const sim::test::SimRun run =
@@ -124,7 +124,7 @@ TEST(ViewerOptions, ARandomFileTooShortForOneFrameSaysSoInOneLine) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
-TEST(ViewerOptions, ARandomFileWithABadLineLaterIsRefusedBeforeAnyWindow) {
+TEST(ViewerOptions, LaterBadLineRefusedFirst) {
   const sim::test::ScratchDirectory scratch;
   const std::string good = sim::test::ReadFile(SIM_FIXTURES_DIR "/two_battles.random");
   const std::string file = scratch.Write("bad.random", good + "not a number\n");
@@ -136,7 +136,7 @@ TEST(ViewerOptions, ARandomFileWithABadLineLaterIsRefusedBeforeAnyWindow) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
-TEST(ViewerOptions, WithoutADisplayTheWatchSaysWhyInOneLine) {
+TEST(ViewerOptions, NoDisplayOneLine) {
   const sim::test::SimRun run =
       RunBattleSim({"--watch", "--seed", "1"}, {std::chrono::seconds(10), true});
   EXPECT_EQ(run.exit_status, 1);

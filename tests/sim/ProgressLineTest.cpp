@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct Progress {
   std::string line;
 };
 
-TEST(ProgressLineTest, ShowsTheShareDoneAndTheTimeLeftAtThePaceSoFar) {
+TEST(ProgressLineTest, ShareDoneAndTimeLeft) {
   const std::vector<Progress> cases = {
       {0, 10, seconds(3), "0 of 10 games played, 0%, time left not known yet"},
       {5, 10, seconds(10), "5 of 10 games played, 50%, about 10 s left"},
@@ -37,6 +38,24 @@ TEST(ProgressLineTest, ShowsTheShareDoneAndTheTimeLeftAtThePaceSoFar) {
   }
 }
 
+TEST(ProgressLineTest, RecordingShowsTheFrameOfItsTotal) {
+  const struct {
+    std::int64_t frame;
+    std::int64_t total;
+    bool known;
+    std::chrono::steady_clock::duration elapsed;
+    const char* line;
+  } cases[] = {
+      {500, 1406, true, seconds(1), "recording frame 500 of 1406, about 2 s left"},
+      {100, 1000, true, seconds(20), "recording frame 100 of 1000, about 3 min 00 s left"},
+      {1400, 1400, true, seconds(5), "recording frame 1400 of 1400"},
+      {500, 100000, false, seconds(1), "recording frame 500 of at most 100000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RecordingLine(c.frame, c.total, c.known, c.elapsed), c.line);
+  }
+}
+
 TEST(ProgressLineTest, SpansReadAsSecondsMinutesOrHours) {
   EXPECT_EQ(SpanText(seconds(0)), "0 s");
   EXPECT_EQ(SpanText(seconds(59)), "59 s");
@@ -47,7 +66,7 @@ TEST(ProgressLineTest, SpansReadAsSecondsMinutesOrHours) {
 }
 
 // On a terminal, --games rewrites one line in place and ends it when done.
-TEST(ProgressLineTest, GamesShowTheLineOnATerminalAndEndIt) {
+TEST(ProgressLineTest, GamesShowTheLine) {
   const std::string shown = RunOnTerminal({"--games", "300", "--jobs", "1"}, 80,
                                           /*quiet_stdout=*/true, /*keep_returns=*/true);
   // Each rewrite starts with "\r"; the terminal turns the final "\n" into "\r\n".
@@ -67,6 +86,22 @@ TEST(ProgressLineTest, GamesShowTheLineOnATerminalAndEndIt) {
     EXPECT_NE(line.find(" of 300 games played, "), std::string::npos) << line;
     EXPECT_NE(line.find("%, "), std::string::npos) << line;
   }
+}
+
+// On a terminal, --record counts the game's frames first and shows each
+// hundredth of the 1406 of seed 7 against that total, then erases the line.
+TEST(ProgressLineTest, RecordShowsTheLength) {
+  const std::string cast = ::testing::TempDir() + "progress-line-test.cast";
+  const std::string shown = RunOnTerminal({"--record", cast, "--seed", "7"}, 80,
+                                          /*quiet_stdout=*/true, /*keep_returns=*/true);
+  std::remove(cast.c_str());
+  EXPECT_NE(shown.find("\rbattle-sim: recording frame 100 of 1406, about "), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("\rbattle-sim: recording frame 1400 of 1406, about "), std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("of at most"), std::string::npos) << shown;
+  ASSERT_GE(shown.size(), 4u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K") << shown;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace battle::sim::test {
 namespace {
 
-TEST(StatisticsTest, TheFiguresAreTheSameForOneJobAndForFour) {
+TEST(StatisticsTest, SameForOneJobAndFour) {
   const SimRun one = RunBattleSim({"--games", "60", "--seed", "5", "--jobs", "1"});
   const SimRun four = RunBattleSim({"--games", "60", "--seed", "5", "--jobs", "4"});
   ASSERT_EQ(one.exit_status, 0) << one.err;
@@ -30,7 +30,7 @@ TEST(StatisticsTest, TheFiguresAreTheSameForOneJobAndForFour) {
   }
 }
 
-TEST(StatisticsTest, AGameCutShortByTheBattleLimitCountsAsStillGoing) {
+TEST(StatisticsTest, CutShortIsStillGoing) {
   const SimRun run = RunBattleSim({"--games", "3", "--max-battles", "10", "--json"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const nlohmann::json report = nlohmann::json::parse(run.out);

@@ -86,7 +86,7 @@ void ExpectWellFormed(const std::vector<Frame>& frames) {
   }
 }
 
-TEST(TraceTest, FramesAreSixtyOneLinesOfTheGridAndTheSameSeedGivesTheSameRun) {
+TEST(TraceTest, FramesOfSixtyOneLines) {
   const SimRun run = RunBattleSim({"--trace", "--seed", "7", "--pauses", "60"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -107,7 +107,7 @@ TEST(TraceTest, PausesStopsTheRunRightAfterThatManyFrames) {
   EXPECT_EQ(run.out, FirstFrames(longer, 4));
 }
 
-TEST(TraceTest, AWholeRunEndsWithOneEndFrameShowingTheDefeatAndThePrompt) {
+TEST(TraceTest, RunEndsWithOneEndFrame) {
   // Seed 1 plays a game that the party loses at level 40 or more.
   const SimRun run = RunBattleSim({"--trace", "--seed", "1"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -127,7 +127,7 @@ TEST(TraceTest, AWholeRunEndsWithOneEndFrameShowingTheDefeatAndThePrompt) {
   EXPECT_EQ(last.colours[29], ColoursOf(prompt, '6'));
 }
 
-TEST(TraceTest, GoldenFramesOfAFixedRandomFileUntilItRunsDry) {
+TEST(TraceTest, GoldenFramesOfAFile) {
   const SimRun run = RunBattleSim({"--trace", "--random-file", kFixtures + "/two_battles.random"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out, ReadFile(kFixtures + "/two_battles.golden"));
@@ -136,7 +136,7 @@ TEST(TraceTest, GoldenFramesOfAFixedRandomFileUntilItRunsDry) {
   EXPECT_NE(run.err.find("random numbers"), std::string::npos) << run.err;
 }
 
-TEST(TraceTest, RunningDryStopsAtOnceWithNothingMoreOnStdout) {
+TEST(TraceTest, RunningDryStopsAtOnce) {
   // The first 8 numbers of the golden run: the first battle (frames 1 and
   // 2) and the second battle's encounter roll; its next draw finds nothing.
   const std::vector<std::string> numbers = SplitLines(ReadFile(kFixtures + "/two_battles.random"));
@@ -187,7 +187,7 @@ void AppendNumbers(const std::string& path, int blocks, const std::atomic<bool>&
   }
 }
 
-TEST(TraceTest, ABadLineStopsTheRunWhereTheGameReachesItAfterTheFramesBeforeIt) {
+TEST(TraceTest, BadLineStopsWhereReached) {
   // The first 8 numbers give frames 1 and 2; the game's next draw meets line 9.
   const std::vector<std::string> numbers = GoldenNumbers();
   std::string first_eight;
@@ -230,7 +230,7 @@ struct StreamedInput {
       make;
 };
 
-TEST(TraceTest, EndlessAndHugeRandomFilesAreReadOnlyAsFarAsTheGameGoes) {
+TEST(TraceTest, HugeFilesReadAsFarAsNeeded) {
   constexpr int kPauses = 300;
   const std::vector<StreamedInput> inputs = {
       {"an endless pipe",

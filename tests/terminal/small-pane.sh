@@ -1,6 +1,7 @@
 #!/bin/sh
-# A pane smaller than 80 x 30 shows one line asking to enlarge it, and the
-# battle screen comes up as soon as it is large enough.
+# A pane smaller than 80 x 30 shows one line asking to enlarge it (and, when
+# there is room, how), and the battle screen comes up as soon as it is large
+# enough.
 #
 #   small-pane.sh BATTLE-SIM
 set -u
@@ -25,4 +26,22 @@ done
 tm resize-window -x 80 -y 30 || fail "tmux cannot resize the window"
 wait_for_text '^ \{51\}Tavrin  *Lvl 1$' 2
 ! pane_text | grep -q '80 \{0,1\}x \{0,1\}30' || fail "the request stays on the screen: $(pane_text)"
+
+# A pane 80 wide has room to say how to enlarge it: with resize when PATH
+# finds it, else by its window.
+mkdir "$work/bin" && printf '#!/bin/sh\n' >"$work/bin/resize" && chmod +x "$work/bin/resize" ||
+  fail "cannot make a stand-in resize"
+without_resize=
+old_ifs=$IFS
+IFS=:
+for folder in $PATH; do
+  [ -e "$folder/resize" ] || without_resize=${without_resize:+$without_resize:}$folder
+done
+IFS=$old_ifs
+for case in "$work/bin:$without_resize|: run resize -s 30 80" "$without_resize|: enlarge its window"; do
+  kill -KILL "$game_pid" 2>/dev/null
+  tm kill-server >/dev/null 2>&1
+  start_pane 80 24 tmux-256color env PATH="${case%%|*}" "$sim" --terminal --seed 7 --pause-ms 3000
+  wait_for_text "^Please make the terminal at least 80 x 30 (it is 80 x 24)${case#*|}\$" 5
+done
 echo "$script: ok"

@@ -53,7 +53,7 @@ std::string TextOf(const Page& page) {
   return text;
 }
 
-TEST(ViewerFilm, EveryFrameInAnyOrderIsThePageTheGameShowed) {
+TEST(ViewerFilm, AnyFrameInAnyOrder) {
   for (const std::uint64_t seed : {7ULL, 12345ULL}) {
     const std::vector<Page> frames = FramesOf(seed, 1'000'000);
     const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(seed), 1'000'000);
@@ -125,7 +125,7 @@ TEST(ViewerFilm, ChaptersAgreeWithTheGamesOwnRecord) {
 }
 
 // A game that beats the Prime Evils never ends: it is watched up to the bound.
-TEST(ViewerFilm, AGameThatNeverEndsIsWatchedUpToTheBound) {
+TEST(ViewerFilm, EndlessWatchedToBound) {
   constexpr std::uint64_t kEndless = 3280991106851806072ULL;
   const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(kEndless), 5000);
   EXPECT_EQ(film.Frames(), 5000);

@@ -66,7 +66,7 @@ struct Sequence {
   const char* speed;
 };
 
-TEST(ViewerModel, KeySequencesLeaveTheViewerWhereTheyShould) {
+TEST(ViewerModel, KeySequences) {
   const Sequence table[] = {
       {"", 1, 1, false, "1x"},
       {" ", 1, 1, true, "1x"},
@@ -140,7 +140,7 @@ TEST(ViewerModel, PlaysAtTheChosenPaceAndStopsAtTheEnd) {
   EXPECT_TRUE(viewer.Paused());
 }
 
-TEST(ViewerModel, StatusLineNamesFrameSpeedStateAndChapter) {
+TEST(ViewerModel, StatusLine) {
   ViewerModel viewer = Viewer(10);
   EXPECT_EQ(viewer.StatusLine(), "frame 10 of 100  1x  playing  Sorceress Yolva appears, Level 6");
   viewer.Press(Key(' '), 0);

@@ -36,7 +36,7 @@ class SpokenViewTest : public ::testing::Test {
   SpokenView view{screen, platform.Grid()};
 };
 
-TEST_F(SpokenViewTest, TellsEachActionLineOnceAsTheScreenWritesIt) {
+TEST_F(SpokenViewTest, TellsEachActionOnce) {
   // Panels and HP are no action.
   view.BattleBegins(game);
   view.RoundBegins(game);

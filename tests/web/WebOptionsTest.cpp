@@ -37,7 +37,7 @@ TEST(WebOptions, ReadsSeedAndPauseAsBattleSimDoes) {
   }
 }
 
-TEST(WebOptions, AnyBadParameterGivesOneSentenceAndTheDefaults) {
+TEST(WebOptions, BadParameterOneSentence) {
   const struct {
     Parameters parameters;
     const char* problem_mentions;

@@ -160,9 +160,10 @@ find_game_window() {
 }
 
 # Succeeds when file $1 (the game's stderr) holds nothing but battle's one
-# line that tells how to replay the game it played.
+# line that tells how to replay the game it played: with battle-sim by its
+# bare name or by its path.
 only_replay_line() {
-  grep -Eqx 'battle: this game was seed [0-9]+; replay it with: battle-sim --window --seed [0-9]+' "$1" &&
+  grep -Eqx "battle: this game was seed [0-9]+; replay it with: (battle-sim|/.*/battle-sim|'/.*/battle-sim') --window --seed [0-9]+" "$1" &&
     [ "$(wc -l <"$1")" = 1 ]
 }
 
