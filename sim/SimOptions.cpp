@@ -364,8 +364,8 @@ std::string HelpText(const CLI::App& app, const std::vector<Mode>& modes, int wi
 }
 
 constexpr const char* kVersionText =
-    "battle-sim " BATTLE_SIM_VERSION
-    ", of the battle game\n"
+    "battle-sim " BATTLE_SIM_VERSION ", of the battle game (commit " BATTLE_SIM_COMMIT
+    ")\n"
     "Licence: GPL-2.0-or-later, the GNU General Public License, version 2 or later.\n"
     "Font: the glyphs are GNU Unifont's, GPL-2.0-or-later.\n"
     "This is free software: you may change and share it. There is NO WARRANTY.\n";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ namespace {
 struct SpreadCase {
   const char* name;
   std::vector<std::int64_t> values;
-  Spread expected;
+  // Minimum, median, 90th percentile and maximum.
+  std::array<std::int64_t, 4> expected;
 };
 
 void PrintTo(const SpreadCase& c, std::ostream* os) { *os << c.name; }
@@ -34,10 +36,10 @@ TEST_P(SpreadTest, NearestRankOverTheCounts) {
   for (const std::int64_t value : c.values) histogram.Add(value);
   const std::optional<Spread> spread = histogram.SpreadOf();
   ASSERT_TRUE(spread.has_value());
-  EXPECT_EQ(spread->min, c.expected.min);
-  EXPECT_EQ(spread->median, c.expected.median);
-  EXPECT_EQ(spread->p90, c.expected.p90);
-  EXPECT_EQ(spread->max, c.expected.max);
+  EXPECT_EQ(spread->min, c.expected[0]);
+  EXPECT_EQ(spread->median, c.expected[1]);
+  EXPECT_EQ(spread->p90, c.expected[2]);
+  EXPECT_EQ(spread->max, c.expected[3]);
 
   // Split in two and merged, in the other order: the same spread.
   Histogram first;
@@ -46,8 +48,8 @@ TEST_P(SpreadTest, NearestRankOverTheCounts) {
   second.Merge(first);
   const std::optional<Spread> merged = second.SpreadOf();
   ASSERT_TRUE(merged.has_value());
-  EXPECT_EQ(merged->median, c.expected.median);
-  EXPECT_EQ(merged->p90, c.expected.p90);
+  EXPECT_EQ(merged->median, c.expected[1]);
+  EXPECT_EQ(merged->p90, c.expected[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SpreadTest,
