@@ -47,8 +47,10 @@ const char* EndOf(const play::GameOutcome& outcome) {
 }  // namespace
 
 std::optional<RecordsFormat> RecordsFormatOf(const std::string& path) {
-  if (EndsWith(path, ".csv")) return RecordsFormat::kCsv;
-  if (EndsWith(path, ".jsonl")) return RecordsFormat::kJsonLines;
+  // The name itself, not the folder, needs more than the ending.
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (EndsWith(name, ".csv")) return RecordsFormat::kCsv;
+  if (EndsWith(name, ".jsonl")) return RecordsFormat::kJsonLines;
   return std::nullopt;
 }
 

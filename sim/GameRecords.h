@@ -16,8 +16,8 @@ namespace battle::sim {
 // object per line.
 enum class RecordsFormat { kCsv, kJsonLines };
 
-// The format a file's name asks for: ".csv" or ".jsonl" at its end; empty
-// for any other name.
+// The format a file's name asks for: ".csv" or ".jsonl" after at least one
+// other character; empty for any other name.
 std::optional<RecordsFormat> RecordsFormatOf(const std::string& path);
 
 // The CSV header line, ending in a newline.
