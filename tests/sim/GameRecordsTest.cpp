@@ -127,7 +127,9 @@ TEST(GameRecordsTest, TheSameLinesForAnyNumberOfThreads) {
   std::map<std::string, std::string> written;
   for (const std::string format : {"csv", "jsonl"}) {
     for (const std::string jobs : {"1", "8"}) {
-      const std::string path = folder.Path() + "/games-" + jobs + "." + format;
+      std::string path = folder.Path();
+      path += "/games-" + jobs;
+      path += "." + format;
       const SimRun run = RunBattleSim({"--games", "400", "--seed", "11", "--jobs", jobs,
                                        "--max-battles", "200", "--records", path});
       ASSERT_EQ(run.exit_status, 0) << run.err;
