@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "play/GameOutcome.h"
+#include "sim/GameRecords.h"
+#include "sim/ManyGames.h"
 #include "tests/support/SimRun.h"
 
 namespace battle::sim::test {
@@ -157,6 +162,46 @@ TEST(GameRecordsTest, TheSameLinesForAnyNumberOfThreads) {
     at_limit += rows[game].at("battles") == "200" ? 1 : 0;
   }
   EXPECT_EQ(at_limit, 400);
+}
+
+std::string Written(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+// Threads that hand games over far out of order, through a window of three:
+// those too far ahead wait, none is lost or written twice, and the lines come
+// out as one thread writes them.
+TEST(GameRecordsTest, AWindowOfAFewGamesKeepsTheOrder) {
+  constexpr std::int64_t kGames = 300;
+  std::vector<play::GameOutcome> outcomes(kGames);
+  for (std::int64_t game = 0; game < kGames; ++game) {
+    outcomes[static_cast<std::size_t>(game)].battles = game * 7 % 13;
+    outcomes[static_cast<std::size_t>(game)].fought[game % 8] = true;
+  }
+  std::FILE* in_order = std::tmpfile();
+  ASSERT_NE(in_order, nullptr);
+  RecordsWriter one(in_order, RecordsFormat::kCsv, 5, 1);
+  one.Begin();
+  for (std::int64_t game = 0; game < kGames; ++game) {
+    one.Finished(game, outcomes[static_cast<std::size_t>(game)]);
+  }
+  std::FILE* threaded = std::tmpfile();
+  ASSERT_NE(threaded, nullptr);
+  RecordsWriter many(threaded, RecordsFormat::kCsv, 5, 3);
+  many.Begin();
+  PlayOnThreads(kGames, 6, [&](int worker, std::int64_t game) {
+    // Some games take much longer than others.
+    if ((game + worker) % 5 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+    many.Finished(game, outcomes[static_cast<std::size_t>(game)]);
+  });
+  const std::string expected = Written(in_order);
+  EXPECT_EQ(SplitLines(expected).size(), static_cast<std::size_t>(kGames) + 1);
+  EXPECT_EQ(Written(threaded), expected);
 }
 
 // A records file that would overwrite one, or whose name says no format, is
