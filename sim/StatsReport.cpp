@@ -94,7 +94,9 @@ nlohmann::json SpreadJson(const std::optional<Spread>& spread) {
           {"p90_95", Pair(spread->p90_interval.low, spread->p90_interval.high)}};
 }
 
+// A share of no games has neither a value nor an interval.
 nlohmann::json ShareJson(const Share& share) {
+  if (share.of == 0) return {{"count", 0}, {"of", 0}, {"share", nullptr}, {"share_95", nullptr}};
   return {{"count", share.count},
           {"of", share.of},
           {"share", share.share},
