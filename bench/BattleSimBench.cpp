@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "platform/RandomSource.h"
 #include "play/GameOutcome.h"
 #include "screen/NoScreen.h"
+#include "sim/BalanceStats.h"
+#include "sim/GameRecords.h"
 #include "sim/TraceWriter.h"
 
 namespace {
@@ -125,6 +128,24 @@ void BM_FormatTraceFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.size()));
 }
 BENCHMARK(BM_FormatTraceFrame);
+
+// One game's line of --records and its tally, as --games --records adds them
+// to each game: to set beside a game's time in BM_WholeGames.
+void BM_RecordAndTallyOneGame(benchmark::State& state, battle::sim::RecordsFormat format) {
+  const GameOutcome outcome =
+      battle::play::PlayForOutcome(battle::play::GameSeed(0, 0), kMaxBattles);
+  battle::sim::BalanceTally tally;
+  std::FILE* sink = std::fopen("/dev/null", "wb");
+  battle::sim::RecordsWriter writer(sink, format, 0, 1024);
+  std::int64_t game = 0;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    tally.Add(outcome);
+    writer.Finished(game++, outcome);
+  }
+  std::fclose(sink);
+}
+BENCHMARK_CAPTURE(BM_RecordAndTallyOneGame, csv, battle::sim::RecordsFormat::kCsv);
+BENCHMARK_CAPTURE(BM_RecordAndTallyOneGame, jsonl, battle::sim::RecordsFormat::kJsonLines);
 
 }  // namespace
 

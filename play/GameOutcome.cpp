@@ -44,6 +44,7 @@ class OutcomeTally final : public PlayListener {
     const std::size_t row = BossRowOf(moment.boss);
     switch (moment.kind) {
       case Moment::Kind::kBossMet:
+        if (!record_.fought[row - 1]) record_.met_level[row - 1] = moment.level;
         record_.fought[row - 1] = true;
         break;
       case Moment::Kind::kBossBeaten:

@@ -23,6 +23,8 @@ struct GameOutcome {
   // Per boss, in table order: fought it, and won that battle.
   std::array<bool, GameState::kBosses> fought{};
   std::array<bool, GameState::kBosses> beaten{};
+  // Per boss: the party's level when it first met that boss; 0 if never.
+  std::array<int, GameState::kBosses> met_level{};
 };
 
 // The seed of game number index of a run from base: depends on both alone.

@@ -1,5 +1,7 @@
 #include "sim/SimOptions.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/WholeNumber.h"
+#include "sim/GameRecords.h"
 #include "sim/HelpText.h"
 
 namespace battle::sim {
@@ -38,6 +41,7 @@ struct Arguments {
   std::optional<int> pause_ms;
   std::optional<std::int64_t> notable;
   std::optional<std::int64_t> max_pauses;
+  std::optional<std::string> records;
 };
 
 // A value is taken only when one is there: "--seed" at the end of the line
@@ -94,6 +98,11 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
   AddNumber(app, "--max-battles", given.max_battles, "B", 1, kLargestCount,
             "With --games: a game still going after B battles stops there (default 1000000).");
   AddFlag(app, "--json", given.json, "With --games: print the statistics as one JSON object.");
+  Valued(app.add_option("--records", given.records,
+                        "With --games: also write one line per game, in game order, to FILE: "
+                        "comma-separated values under a header when FILE ends in .csv, one JSON "
+                        "object per line when it ends in .jsonl. FILE must not exist yet."))
+      ->type_name("FILE");
   AddFlag(app, "--window", given.window,
           "Play one chosen game in the game's window, with its keys and closing.");
   AddFlag(app, "--terminal", given.terminal,
@@ -137,10 +146,25 @@ Checked CheckTrace(const Arguments& given) {
 }
 
 Checked CheckStatistics(const Arguments& given, int default_jobs) {
+  if (given.records) {
+    const std::string& path = *given.records;
+    if (!RecordsFormatOf(path)) {
+      return Refuse("--records \"" + path + "\": the name must end in .csv or .jsonl");
+    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) {
+      return Refuse("--records \"" + path +
+                    "\": the file exists, and battle-sim does not overwrite it");
+    }
+  }
   SimOptions options;
   options.mode = SimMode::kStatistics;
-  options.stats = {*given.games, given.seed.value_or(0), given.jobs.value_or(default_jobs),
-                   given.max_battles.value_or(StatsOptions{}.max_battles), given.json};
+  options.stats = {*given.games,
+                   given.seed.value_or(0),
+                   given.jobs.value_or(default_jobs),
+                   given.max_battles.value_or(StatsOptions{}.max_battles),
+                   given.json,
+                   given.records};
   return options;
 }
 
@@ -191,8 +215,8 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        {"--random-file", "--seed", "--pauses"},
        [](const CLI::App&, const Arguments& given, int) { return CheckTrace(given); }},
       {"--games",
-       "--games N [--seed S] [--jobs J] [--max-battles B] [--json]",
-       {"--seed", "--jobs", "--max-battles", "--json"},
+       "--games N [--seed S] [--jobs J] [--max-battles B] [--json] [--records FILE]",
+       {"--seed", "--jobs", "--max-battles", "--json", "--records"},
        [](const CLI::App&, const Arguments& given, int default_jobs) {
          return CheckStatistics(given, default_jobs);
        }},
@@ -364,8 +388,8 @@ std::string HelpText(const CLI::App& app, const std::vector<Mode>& modes, int wi
 }
 
 constexpr const char* kVersionText =
-    "battle-sim " BATTLE_SIM_VERSION
-    ", of the battle game\n"
+    "battle-sim " BATTLE_SIM_VERSION ", of the battle game (commit " BATTLE_SIM_COMMIT
+    ")\n"
     "Licence: GPL-2.0-or-later, the GNU General Public License, version 2 or later.\n"
     "Font: the glyphs are GNU Unifont's, GPL-2.0-or-later.\n"
     "This is free software: you may change and share it. There is NO WARRANTY.\n";

@@ -21,12 +21,15 @@ struct TraceOptions {
 };
 
 // battle-sim --games N [--seed S] [--jobs J] [--max-battles B] [--json]
+//            [--records FILE]
 struct StatsOptions {
   std::int64_t games = 0;
   std::uint64_t seed = 0;
   int jobs = 1;
   std::int64_t max_battles = 1'000'000;
   bool json = false;
+  // A new file, named *.csv or *.jsonl, for one line per game.
+  std::optional<std::string> records;
 };
 
 // battle-sim (--window | --terminal) (--random-file FILE | --seed S) [--pause-ms M]

@@ -6,9 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "record/OutputFile.h"
 #include "sim/ManyGames.h"
 #include "sim/ProgressLine.h"
 #include "sim/StatsReport.h"
@@ -31,13 +34,15 @@ void ShowProgress(std::int64_t finished, std::int64_t games,
 }  // namespace
 
 BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::int64_t max_battles,
-                       std::atomic<std::int64_t>& finished) {
+                       std::atomic<std::int64_t>& finished, RecordsWriter* records) {
   const int workers = WorkerCount(games, jobs);
   // One tally per worker, merged at the end: nothing is kept per game.
   std::vector<BalanceTally> tallies(static_cast<std::size_t>(workers));
   PlayOnThreads(games, workers, [&](int worker, std::int64_t game) {
-    tallies[static_cast<std::size_t>(worker)].Add(
-        play::PlayForOutcome(play::GameSeed(seed, static_cast<std::uint64_t>(game)), max_battles));
+    const play::GameOutcome outcome =
+        play::PlayForOutcome(play::GameSeed(seed, static_cast<std::uint64_t>(game)), max_battles);
+    tallies[static_cast<std::size_t>(worker)].Add(outcome);
+    if (records != nullptr) records->Finished(game, outcome);
     ++finished;
   });
   BalanceTally all;
@@ -46,6 +51,26 @@ BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::in
 }
 
 int RunStatistics(const StatsOptions& options) {
+  std::unique_ptr<record::OutputFile> records_file;
+  std::optional<RecordsWriter> records;
+  if (options.records) {
+    std::string error;
+    records_file = record::OutputFile::Open(*options.records, error);
+    if (!records_file) {
+      std::fprintf(stderr, "battle-sim: --records \"%s\": %s\n", options.records->c_str(),
+                   error.c_str());
+      return 1;
+    }
+    // Room for the games that finish ahead of a slow one, some hundred bytes
+    // each: plenty for games that take about as long as each other, and a
+    // few megabytes at most however many threads.
+    const std::int64_t workers = WorkerCount(options.games, options.jobs);
+    const auto window = static_cast<std::size_t>(
+        std::min(options.games, std::clamp<std::int64_t>(workers * 64, 1024, 65536)));
+    records.emplace(records_file->Stream(), *RecordsFormatOf(*options.records), options.seed,
+                    window);
+    records->Begin();
+  }
   std::atomic<std::int64_t> finished{0};
   std::atomic<bool> done{false};
   std::jthread progress;
@@ -61,9 +86,20 @@ int RunStatistics(const StatsOptions& options) {
     });
   }
   const BalanceTally tally =
-      PlayGames(options.games, options.seed, options.jobs, options.max_battles, finished);
+      PlayGames(options.games, options.seed, options.jobs, options.max_battles, finished,
+                records ? &*records : nullptr);
   done = true;
   if (progress.joinable()) progress.join();
+  if (records_file) {
+    // A records file that could not be written whole is not left behind, and
+    // neither is a report that would seem to go with it.
+    std::string error;
+    if (!records_file->Commit(error)) {
+      std::fprintf(stderr, "battle-sim: --records \"%s\": %s\n", options.records->c_str(),
+                   error.c_str());
+      return 1;
+    }
+  }
 
   const BalanceSummary summary = tally.Summarise(options.seed, options.max_battles);
   const std::string report = options.json ? FormatSummaryJson(summary) : FormatSummaryText(summary);

@@ -8,9 +8,14 @@ namespace battle::sim {
 
 // The summary as a person reads it, several lines ending in a newline.
 std::string FormatSummaryText(const BalanceSummary& summary);
-// The same figures as one JSON object on one line, ending in a newline.
+// The same figures as one JSON object on one line, ending in a newline, with
+// the histograms behind them and the build that made them.
 std::string FormatSummaryJson(const BalanceSummary& summary);
 // Game time as a person watching sits through it: "12 h 05 min".
 std::string HoursAndMinutes(std::int64_t seconds);
+// The project's version, and the commit it was configured from ("unknown"
+// outside a checkout).
+std::string BuildVersion();
+std::string BuildCommit();
 
 }  // namespace battle::sim

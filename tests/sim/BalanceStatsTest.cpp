@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +23,8 @@ namespace {
 struct SpreadCase {
   const char* name;
   std::vector<std::int64_t> values;
-  Spread expected;
+  // Minimum, median, 90th percentile and maximum.
+  std::array<std::int64_t, 4> expected;
 };
 
 void PrintTo(const SpreadCase& c, std::ostream* os) { *os << c.name; }
@@ -34,10 +38,10 @@ TEST_P(SpreadTest, NearestRank) {
   for (const std::int64_t value : c.values) histogram.Add(value);
   const std::optional<Spread> spread = histogram.SpreadOf();
   ASSERT_TRUE(spread.has_value());
-  EXPECT_EQ(spread->min, c.expected.min);
-  EXPECT_EQ(spread->median, c.expected.median);
-  EXPECT_EQ(spread->p90, c.expected.p90);
-  EXPECT_EQ(spread->max, c.expected.max);
+  EXPECT_EQ(spread->min, c.expected[0]);
+  EXPECT_EQ(spread->median, c.expected[1]);
+  EXPECT_EQ(spread->p90, c.expected[2]);
+  EXPECT_EQ(spread->max, c.expected[3]);
 
   // Split in two and merged, in the other order: the same spread.
   Histogram first;
@@ -46,8 +50,8 @@ TEST_P(SpreadTest, NearestRank) {
   second.Merge(first);
   const std::optional<Spread> merged = second.SpreadOf();
   ASSERT_TRUE(merged.has_value());
-  EXPECT_EQ(merged->median, c.expected.median);
-  EXPECT_EQ(merged->p90, c.expected.p90);
+  EXPECT_EQ(merged->median, c.expected[1]);
+  EXPECT_EQ(merged->p90, c.expected[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SpreadTest,
@@ -66,6 +70,116 @@ INSTANTIATE_TEST_SUITE_P(Values, SpreadTest,
                                          11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
                                         {1, 10, 18, 20}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// P(X <= k) for X binomial(n, p), summed term by term from 0 in long double:
+// slow, but a different way from the one under test.
+long double BinomialCdf(std::int64_t n, double p, std::int64_t k) {
+  long double sum = 0;
+  const auto ln = static_cast<long double>(n);
+  for (std::int64_t i = 0; i <= k; ++i) {
+    const auto li = static_cast<long double>(i);
+    sum += std::exp(std::lgamma(ln + 1) - std::lgamma(li + 1) - std::lgamma(ln - li + 1) +
+                    li * std::log(static_cast<long double>(p)) +
+                    (ln - li) * std::log1p(-static_cast<long double>(p)));
+  }
+  return sum;
+}
+
+// The smallest k whose CDF reaches the probability, and the ranks built on it
+// miss the quantile with at most 5 % between both ends.
+TEST(QuantileIntervalTest, BinomialQuantilesAndTheRanksTheyGive) {
+  for (const std::int64_t n : {1, 2, 10, 99, 100, 1000, 20000}) {
+    for (const double p : {0.5, 0.9}) {
+      for (const double probability : {0.025, 0.975}) {
+        const std::int64_t k = BinomialQuantile(n, p, probability);
+        EXPECT_GE(BinomialCdf(n, p, k), probability - 1e-12) << n << " " << p << " " << probability;
+        if (k > 0) {
+          EXPECT_LT(BinomialCdf(n, p, k - 1), probability) << n << " " << p;
+        }
+      }
+      const Interval<std::int64_t> ranks = QuantileRanks(n, p);
+      ASSERT_LE(1, ranks.low);
+      ASSERT_LE(ranks.low, ranks.high);
+      ASSERT_LE(ranks.high, n);
+      if (n >= 100) {
+        // Covered when low <= B <= high - 1.
+        const long double covered =
+            BinomialCdf(n, p, ranks.high - 1) - BinomialCdf(n, p, ranks.low - 1);
+        EXPECT_GE(covered, 0.95L) << n << " " << p;
+        EXPECT_LT(covered, 0.97L) << n << " " << p << ": wider than it need be";
+      }
+    }
+  }
+  // The textbook pair for the median of a hundred values.
+  EXPECT_EQ(QuantileRanks(100, 0.5).low, 40);
+  EXPECT_EQ(QuantileRanks(100, 0.5).high, 61);
+}
+
+// The interval of each figure is read from the same counts at those ranks.
+TEST(QuantileIntervalTest, TheSpreadsIntervalsAreTheValuesAtTheRanks) {
+  Histogram histogram;
+  for (std::int64_t value = 1; value <= 1000; ++value) histogram.Add(value % 7 == 0 ? 7 : value);
+  const Spread spread = *histogram.SpreadOf();
+  const Interval<std::int64_t> median = QuantileRanks(1000, 0.5);
+  const Interval<std::int64_t> p90 = QuantileRanks(1000, 0.9);
+  EXPECT_EQ(spread.median_interval.low, histogram.ValueAtRank(median.low));
+  EXPECT_EQ(spread.median_interval.high, histogram.ValueAtRank(median.high));
+  EXPECT_EQ(spread.p90_interval.low, histogram.ValueAtRank(p90.low));
+  EXPECT_EQ(spread.p90_interval.high, histogram.ValueAtRank(p90.high));
+  EXPECT_LE(spread.median_interval.low, spread.median);
+  EXPECT_GE(spread.median_interval.high, spread.median);
+}
+
+TEST(WilsonIntervalTest, KnownIntervalsAndTheEnds) {
+  const struct {
+    std::int64_t count;
+    std::int64_t of;
+    double low;
+    double high;
+  } cases[] = {
+      {0, 10, 0.0, 0.2775},    {5, 10, 0.2366, 0.7634},     {10, 10, 0.7225, 1.0},
+      {1, 20, 0.0089, 0.2361}, {500, 1000, 0.4691, 0.5309},
+  };
+  for (const auto& c : cases) {
+    const Interval<double> interval = WilsonInterval(c.count, c.of);
+    EXPECT_NEAR(interval.low, c.low, 5e-5) << c.count << " of " << c.of;
+    EXPECT_NEAR(interval.high, c.high, 5e-5) << c.count << " of " << c.of;
+  }
+  // An end is 0 or 1 only for none or all, even where rounding is near.
+  EXPECT_GT(WilsonInterval(1, 1'000'000).low, 0.0);
+  EXPECT_LT(WilsonInterval(999'999, 1'000'000).high, 1.0);
+}
+
+// A share that is not all never shows 100.0 %, nor one that is not none 0.0 %.
+TEST(SummaryTextTest, RoundingNeverShowsAllOrNoneThatIsNot) {
+  BalanceTally tally;
+  constexpr int kGames = 20000;
+  for (int game = 0; game < kGames; ++game) {
+    play::GameOutcome outcome;
+    outcome.ended = true;
+    outcome.final_level = 40;
+    outcome.fought.fill(true);
+    outcome.fought[0] = game > 0;      // 19999 of 20000
+    outcome.beaten[0] = game == 1;     // 1 of 20000
+    outcome.beaten[1] = game < 2;      // 2 of 20000: 0.01 %
+    outcome.beaten[2] = game < 19990;  // 99.95 %
+    tally.Add(outcome);
+  }
+  const std::string text = FormatSummaryText(tally.Summarise(0, 1'000'000));
+  const auto row = [&](const std::string& boss) {
+    const std::size_t start = text.find("  " + boss + " ");
+    return start == std::string::npos ? std::string{}
+                                      : text.substr(start, text.find('\n', start) - start);
+  };
+  EXPECT_NE(
+      row("Sorceress Yolva").find(" 19999  >99.9  [>99.9, >99.9]       1   <0.1    [<0.1, <0.1]"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(row("Andariel").find("20000  100.0  [>99.9, 100.0]       2   <0.1"), std::string::npos)
+      << text;
+  EXPECT_NE(row("Duriel").find("19990  >99.9"), std::string::npos) << text;
+  EXPECT_NE(row("Mephisto").find("0    0.0     [0.0, <0.1]"), std::string::npos) << text;
+}
 
 TEST(SpreadTest, NothingAddedHasNoSpread) {
   const Histogram histogram;
@@ -138,6 +252,7 @@ TEST(NoScreenTest, SameAsTheBattleScreen) {
     ASSERT_EQ(with_screen.ended, without.ended) << "game " << i;
     ASSERT_EQ(with_screen.endless, without.endless) << "game " << i;
     ASSERT_EQ(with_screen.beaten, without.beaten) << "game " << i;
+    ASSERT_EQ(with_screen.met_level, without.met_level) << "game " << i;
     drawn.Add(with_screen);
     undrawn.Add(without);
   }

@@ -255,7 +255,7 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
       "L]";
   for (const char* usage : {
            "--trace (--random-file FILE | --seed S) [--pauses N]",
-           "--games N [--seed S] [--jobs J] [--max-battles B] [--json]",
+           "--games N [--seed S] [--jobs J] [--max-battles B] [--json] [--records FILE]",
            "--window (--random-file FILE | --seed S) [--pause-ms M]",
            "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
            kRecordUsage,
@@ -268,11 +268,12 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
         << help.out;
   }
   for (const char* option :
-       {"--trace",      "--random-file FILE", "--seed S",   "--pauses N",     "--games N",
-        "--jobs J",     "--max-battles B",    "--json",     "--window",       "--terminal",
-        "--pause-ms M", "--record OUT",       "--format F", "--from K",       "--to L",
-        "--watch",      "--notable N",        "--channel",  "--max-pauses N", "-V, --version",
-        "-h, --help"}) {
+       {"--trace",        "--random-file FILE", "--seed S",        "--pauses N",
+        "--games N",      "--jobs J",           "--max-battles B", "--json",
+        "--records FILE", "--window",           "--terminal",      "--pause-ms M",
+        "--record OUT",   "--format F",         "--from K",        "--to L",
+        "--watch",        "--notable N",        "--channel",       "--max-pauses N",
+        "-V, --version",  "-h, --help"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("Space pause/resume, + and - speed, Right/Left one frame, Page Down/Up "

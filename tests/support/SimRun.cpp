@@ -112,6 +112,7 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
   const std::vector<char*> envp = PointersTo(variables);
   const bool capped = options.address_space_mib > 0 && !kSanitized;
   const rlimit cap{options.address_space_mib << 20, options.address_space_mib << 20};
+  const rlimit file_cap{options.file_size_kib << 10, options.file_size_kib << 10};
 
   // Other threads may be running: the child calls only what is safe after a
   // fork until it execs.
@@ -125,10 +126,14 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     struct sigaction pipe_action {};
     pipe_action.sa_handler = options.sigpipe_ignored ? SIG_IGN : SIG_DFL;
+    struct sigaction size_action {};
+    size_action.sa_handler = SIG_IGN;
     if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
         dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
         sigaction(SIGPIPE, &pipe_action, nullptr) != 0 ||
-        (capped && setrlimit(RLIMIT_AS, &cap) != 0)) {
+        (capped && setrlimit(RLIMIT_AS, &cap) != 0) ||
+        (options.file_size_kib > 0 && (sigaction(SIGXFSZ, &size_action, nullptr) != 0 ||
+                                       setrlimit(RLIMIT_FSIZE, &file_cap) != 0))) {
       _exit(kCannotStartStatus);
     }
     execve(BATTLE_SIM_PATH, argv.data(), envp.data());

@@ -42,6 +42,9 @@ struct RunOptions {
   // an allocation fails and the program ends with std::bad_alloc. Sanitizer
   // builds, whose shadow memory alone takes terabytes, run without it.
   rlim_t address_space_mib = 0;
+  // Caps each file the program writes at this many KiB (0: no cap), with
+  // SIGXFSZ ignored: a write past it fails with EFBIG, as on a full disk.
+  rlim_t file_size_kib = 0;
 };
 
 // The address space a run that reads its input as a stream stays within:
