@@ -87,7 +87,7 @@ long double BinomialCdf(std::int64_t n, double p, std::int64_t k) {
 
 // The smallest k whose CDF reaches the probability, and the ranks built on it
 // miss the quantile with at most 5 % between both ends.
-TEST(QuantileIntervalTest, BinomialQuantilesAndTheRanksTheyGive) {
+TEST(QuantileIntervalTest, BinomialRanks) {
   for (const std::int64_t n : {1, 2, 10, 99, 100, 1000, 20000}) {
     for (const double p : {0.5, 0.9}) {
       for (const double probability : {0.025, 0.975}) {
@@ -116,7 +116,7 @@ TEST(QuantileIntervalTest, BinomialQuantilesAndTheRanksTheyGive) {
 }
 
 // The interval of each figure is read from the same counts at those ranks.
-TEST(QuantileIntervalTest, TheSpreadsIntervalsAreTheValuesAtTheRanks) {
+TEST(QuantileIntervalTest, ValuesAtTheRanks) {
   Histogram histogram;
   for (std::int64_t value = 1; value <= 1000; ++value) histogram.Add(value % 7 == 0 ? 7 : value);
   const Spread spread = *histogram.SpreadOf();
@@ -151,7 +151,7 @@ TEST(WilsonIntervalTest, KnownIntervalsAndTheEnds) {
 }
 
 // A share that is not all never shows 100.0 %, nor one that is not none 0.0 %.
-TEST(SummaryTextTest, RoundingNeverShowsAllOrNoneThatIsNot) {
+TEST(SummaryTextTest, NeverAllOrNoneFalsely) {
   BalanceTally tally;
   constexpr int kGames = 20000;
   for (int game = 0; game < kGames; ++game) {

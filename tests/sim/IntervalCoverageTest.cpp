@@ -26,7 +26,7 @@ BalanceSummary PlayRun(std::int64_t games, std::uint64_t seed) {
   return PlayGames(games, seed, jobs, kMaxBattles, finished).Summarise(seed, kMaxBattles);
 }
 
-TEST(IntervalCoverageTest, TheIntervalsHoldTheTruthAsOftenAsTheySay) {
+TEST(IntervalCoverageTest, CoversTheTruth) {
   constexpr int kRuns = 200;
   constexpr std::int64_t kGames = 2000;
   const BalanceSummary truth = PlayRun(1'000'000, 1'000'000'007);

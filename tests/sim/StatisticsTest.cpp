@@ -70,7 +70,7 @@ bool HasValue(const nlohmann::json& counts, std::int64_t value) {
 
 // Every histogram of the JSON holds the games it is over, and gives the
 // spread the report prints, its intervals among its values.
-TEST(StatisticsTest, TheHistogramsHoldEveryGameAndGiveTheReportsFigures) {
+TEST(StatisticsTest, HistogramsGiveTheReport) {
   const SimRun run = RunBattleSim({"--games", "700", "--seed", "9", "--jobs", "4", "--json"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const nlohmann::json report = nlohmann::json::parse(run.out);
