@@ -46,31 +46,46 @@ int RunRecord(const RecordOptions& options) {
                  play::ShownFileName(options.out).c_str());
     return kBadUsageStatus;
   }
+  // Recording into the random file would lose the numbers being read.
+  if (options.random_file && record::SameFile(options.out, *options.random_file)) {
+    std::fprintf(stderr, "battle-sim: %s: is the random file; record into another file\n",
+                 play::ShownFileName(options.out).c_str());
+    return kBadUsageStatus;
+  }
   play::ChosenRandom random;
   if (!random.Open(options.random_file, options.seed)) return kBadUsageStatus;
 
   std::string error;
-  const std::unique_ptr<record::OutputFile> output = record::OutputFile::Open(options.out, error);
+  record::OutputProblem problem;
+  const std::unique_ptr<record::OutputFile> output = record::OutputFile::Open(
+      options.out, {options.overwrite, options.format == RecordFormat::kGif}, problem);
   if (!output) {
-    std::fprintf(stderr, "battle-sim: %s: %s\n", play::ShownFileName(options.out).c_str(),
-                 error.c_str());
-    return 1;
+    std::fprintf(stderr, "battle-sim: %s\n", problem.message.c_str());
+    return problem.refused ? kBadUsageStatus : 1;
   }
   const std::unique_ptr<record::FrameSink> sink = SinkFor(options, output->Stream());
 
   // A whole game takes a moment: say how far it is, on a terminal only.
   const bool whole_game = options.from == 1 && !options.to;
   const bool show_progress = whole_game && isatty(STDERR_FILENO) != 0;
-  std::function<void(std::int64_t)> progress;
-  if (show_progress) {
-    progress = [](std::int64_t frame) {
-      if (frame % 100 == 0)
-        std::fprintf(stderr, "\rbattle-sim: recording frame %lld", static_cast<long long>(frame));
-    };
-  }
+  // The game stops at the first write that fails: the rest could not be kept.
+  const std::function<bool(std::int64_t)> progress = [&output, show_progress](std::int64_t frame) {
+    if (show_progress && frame % 100 == 0)
+      std::fprintf(stderr, "\rbattle-sim: recording frame %lld", static_cast<long long>(frame));
+    return !output->Failed();
+  };
   const record::RecordResult result = record::RecordGame(
       random.TakeSource(), {options.from, options.to, options.pause_ms}, *sink, progress);
   if (show_progress) std::fputs("\r\x1b[K", stderr);
+
+  if (result.stopped) {
+    output->Commit(error);
+    const std::string shown = options.out == "-" ? "stdout" : play::ShownFileName(options.out);
+    std::fprintf(stderr, "battle-sim: %s: %s; the recording stopped at frame %lld\n",
+                 shown.c_str(), error.c_str(),
+                 static_cast<long long>(result.frames_played));
+    return 1;
+  }
 
   // A bad line in the random file: the rest of that game is unknown, and no
   // recording of part of it is kept.
