@@ -355,12 +355,16 @@ bool OutputFile::Name(std::string& error) {
   return true;
 }
 
+std::string OutputFile::WriteProblem() const {
+  return "cannot write: " + Reason(write_error_ != 0 ? write_error_ : EIO);
+}
+
 bool OutputFile::Commit(std::string& error) {
   const bool flushed = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
   std::fclose(stream_);
   stream_ = nullptr;
   if (!flushed || write_error_ != 0) {
-    error = "cannot write: " + Reason(write_error_ != 0 ? write_error_ : EIO);
+    error = WriteProblem();
     return false;
   }
   if (kind_ == Kind::kStraight) {

@@ -48,6 +48,8 @@ class OutputFile {
   std::FILE* Stream() const { return stream_; }
   // A write has failed; every later write fails at once.
   bool Failed() const { return write_error_ != 0; }
+  // Why the first failed write failed: "cannot write: No space left on device".
+  std::string WriteProblem() const;
   // Flushes and closes the output, then gives the file its name. False, with
   // the reason in error, when any write failed.
   bool Commit(std::string& error);

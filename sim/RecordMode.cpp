@@ -79,7 +79,7 @@ int RunRecord(const RecordOptions& options) {
   if (show_progress) std::fputs("\r\x1b[K", stderr);
 
   if (result.stopped) {
-    output->Commit(error);
+    error = output->WriteProblem();
     const std::string shown = options.out == "-" ? "stdout" : play::ShownFileName(options.out);
     std::fprintf(stderr, "battle-sim: %s: %s; the recording stopped at frame %lld\n",
                  shown.c_str(), error.c_str(),
