@@ -22,9 +22,9 @@ namespace {
 // The signals whose default action ends the process (SIGKILL aside, which
 // no handler hears), the real-time ones added when they are watched.
 constexpr std::array<int, 22> kFatalSignals = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,    SIGFPE,
-    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU,
-    SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 // The named temporary file being written, for the signal handler to remove:
 // its folder's descriptor (so that renaming the folder does not lose it) and
@@ -157,8 +157,7 @@ bool OutputFile::StartStream(int descriptor, bool owned) {
   return true;
 }
 
-std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path,
-                                             const OutputRequest& request,
+std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, const OutputRequest& request,
                                              OutputProblem& problem) {
   std::unique_ptr<OutputFile> file(new OutputFile());
   const auto fail = [&problem](std::string message, bool refused) {
@@ -174,7 +173,8 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path,
   struct stat info {};
   struct stat link {};
   const bool exists = path != "-" && lstat(path.c_str(), &link) == 0;
-  if (path != "-" && !exists && errno != ENOENT) return fail(Shown(path) + ": " + Reason(errno), false);
+  if (path != "-" && !exists && errno != ENOENT)
+    return fail(Shown(path) + ": " + Reason(errno), false);
   if (exists && stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) {
       return fail(Shown(path) + ": is a symbolic link to nothing; name the file itself", true);
@@ -192,9 +192,11 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path,
     if (!file->OpenTemporary(path, request, problem)) return nullptr;
     return file;
   }
-  if (S_ISDIR(info.st_mode)) return fail(Shown(path) + ": is a folder, not a file to record into", true);
+  if (S_ISDIR(info.st_mode))
+    return fail(Shown(path) + ": is a folder, not a file to record into", true);
   if (S_ISREG(info.st_mode)) {
-    if (!request.overwrite) return fail(Shown(path) + " exists; give --overwrite to replace it", true);
+    if (!request.overwrite)
+      return fail(Shown(path) + " exists; give --overwrite to replace it", true);
     // Through links, the file itself is replaced.
     std::array<char, PATH_MAX> target{};
     if (realpath(path.c_str(), target.data()) == nullptr) {
@@ -204,7 +206,8 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path,
     // The replacement keeps the owner where allowed (the group, at least, if
     // the user is in it), then the mode, set-id bits and all.
     if (fchown(file->descriptor_, info.st_uid, info.st_gid) != 0) {
-      [[maybe_unused]] const int ignored = fchown(file->descriptor_, static_cast<uid_t>(-1), info.st_gid);
+      [[maybe_unused]] const int ignored =
+          fchown(file->descriptor_, static_cast<uid_t>(-1), info.st_gid);
     }
     fchmod(file->descriptor_, info.st_mode & 07777);
     return file;
@@ -245,8 +248,9 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path,
 bool OutputFile::OpenTemporary(const std::string& target, const OutputRequest& request,
                                OutputProblem& problem) {
   const auto slash = target.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : target.substr(0, slash);
   name_ = slash == std::string::npos ? target : target.substr(slash + 1);
   kind_ = request.overwrite ? Kind::kReplace : Kind::kNew;
   may_replace_ = request.overwrite;
@@ -345,8 +349,7 @@ bool OutputFile::Name(std::string& error) {
       return false;
     }
     // A file system that cannot refuse to replace.
-    if (errno != EINVAL ||
-        renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
+    if (errno != EINVAL || renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
       return fail("cannot give the recording its name");
     }
   }

@@ -81,9 +81,8 @@ int RunRecord(const RecordOptions& options) {
   if (result.stopped) {
     error = output->WriteProblem();
     const std::string shown = options.out == "-" ? "stdout" : play::ShownFileName(options.out);
-    std::fprintf(stderr, "battle-sim: %s: %s; the recording stopped at frame %lld\n",
-                 shown.c_str(), error.c_str(),
-                 static_cast<long long>(result.frames_played));
+    std::fprintf(stderr, "battle-sim: %s: %s; the recording stopped at frame %lld\n", shown.c_str(),
+                 error.c_str(), static_cast<long long>(result.frames_played));
     return 1;
   }
 
