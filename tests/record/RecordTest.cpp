@@ -305,7 +305,7 @@ struct OutKind {
 namespace fs = std::filesystem;
 
 std::string WriteIn(const std::string& dir, const std::string& name, const std::string& contents) {
-  const std::string path = dir + "/" + name;
+  std::string path = dir + "/" + name;
   std::ofstream(path, std::ios::binary) << contents;
   return path;
 }
@@ -372,7 +372,7 @@ TEST(RecordOutputs, EachKindOfOutIsWrittenReplacedOrRefused) {
        holds("an older log\n")},
       {"existing, --overwrite, mode 0600 kept",
        [&old_file](const std::string& dir) {
-         const std::string out = old_file(dir);
+         std::string out = old_file(dir);
          fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
          return out;
        },
@@ -408,7 +408,7 @@ TEST(RecordOutputs, EachKindOfOutIsWrittenReplacedOrRefused) {
        holds("an older log\n")},
       {"a FIFO with a reader",
        [&fifo_read, &fifo_reader](const std::string& dir) {
-         const std::string out = dir + "/fifo.txt";
+         std::string out = dir + "/fifo.txt";
          EXPECT_EQ(mkfifo(out.c_str(), 0600), 0);
          const int fifo = open(out.c_str(), O_RDONLY | O_NONBLOCK);
          EXPECT_GE(fifo, 0);
@@ -425,7 +425,7 @@ TEST(RecordOutputs, EachKindOfOutIsWrittenReplacedOrRefused) {
        }},
       {"a FIFO nobody reads",
        [](const std::string& dir) {
-         const std::string out = dir + "/fifo.txt";
+         std::string out = dir + "/fifo.txt";
          EXPECT_EQ(mkfifo(out.c_str(), 0600), 0);
          return out;
        },
