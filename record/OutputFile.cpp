@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -69,19 +70,34 @@ void WatchSignals() {
   }
 }
 
-// Sets what the handler removes, with every signal held back meanwhile.
-void ArmTemporary(int folder, const std::string& name) {
+// Makes the named temporary file by create and, if it was made, tells the
+// handler to remove it, with every signal held back meanwhile: the handler
+// never removes a file of that name that is not this one. Keeps create's
+// errno.
+bool CreateArmed(int folder, const std::string& name, const std::function<bool()>& create) {
   sigset_t all;
   sigfillset(&all);
   sigset_t old;
   sigprocmask(SIG_BLOCK, &all, &old);
-  if (name.empty() || name.size() >= g_name.size()) {
-    g_armed = 0;
-  } else {
+  const bool created = create();
+  const int error = errno;
+  if (created && name.size() < g_name.size()) {
     g_folder = folder;
     std::memcpy(g_name.data(), name.c_str(), name.size() + 1);
     g_armed = 1;
   }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return created;
+}
+
+// The handler has nothing to remove.
+void Disarm() {
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t old;
+  sigprocmask(SIG_BLOCK, &all, &old);
+  g_armed = 0;
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
@@ -275,14 +291,13 @@ bool OutputFile::OpenTemporary(const std::string& target, const OutputRequest& r
   unnamed_ = descriptor >= 0;
   for (int tries = 0; descriptor < 0 && tries < kNameTries; ++tries) {
     const std::string name = TemporaryName();
-    ArmTemporary(folder_, name);
-    descriptor = openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0) {
+    if (CreateArmed(folder_, name, [&] {
+          descriptor = openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+          return descriptor >= 0;
+        })) {
       temporary_ = name;
-    } else {
-      const int error = errno;
-      ArmTemporary(-1, "");
-      if (error != EEXIST) return fail(error);
+    } else if (errno != EEXIST) {
+      return fail(errno);
     }
   }
   if (descriptor < 0) return fail(EEXIST);
@@ -295,7 +310,7 @@ OutputFile::~OutputFile() {
   if (owns_descriptor_ && descriptor_ >= 0) close(descriptor_);
   if (!temporary_.empty()) {
     unlinkat(folder_, temporary_.c_str(), 0);
-    ArmTemporary(-1, "");
+    Disarm();
   }
   if (folder_ >= 0) close(folder_);
 }
@@ -322,18 +337,15 @@ bool OutputFile::Name(std::string& error) {
     // A name of its own first, for the rename that replaces the old file.
     for (int tries = 0; temporary_.empty() && tries < kNameTries; ++tries) {
       const std::string name = TemporaryName();
-      ArmTemporary(folder_, name);
-      if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (CreateArmed(folder_, name, [&] {
+            return linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+          })) {
         temporary_ = name;
       } else if (errno != EEXIST) {
-        const int link_error = errno;
-        ArmTemporary(-1, "");
-        errno = link_error;
         return fail("cannot give the recording its name");
       }
     }
     if (temporary_.empty()) {
-      ArmTemporary(-1, "");
       errno = EEXIST;
       return fail("cannot give the recording its name");
     }
@@ -354,7 +366,7 @@ bool OutputFile::Name(std::string& error) {
     }
   }
   temporary_.clear();
-  ArmTemporary(-1, "");
+  Disarm();
   return true;
 }
 
