@@ -508,12 +508,20 @@ TEST(RecordOutputs, EachKindOfOutIsWrittenReplacedOrRefused) {
 
 TEST(RecordOutputs, AGifIsNotWrittenToATerminalButALogIs) {
   int status = -1;
-  const std::string gif = RunOnTerminal(
-      {"--record", "-", "--format", "gif", "--seed", "7", "--to", "5"}, 80, false, false, &status);
-  EXPECT_EQ(status, 2) << gif;
-  EXPECT_EQ(gif.rfind("battle-sim: stdout: is a terminal", 0), 0U) << gif;
-  EXPECT_EQ(gif.find("GIF8"), std::string::npos);
-  EXPECT_EQ(std::count(gif.begin(), gif.end(), '\n'), 1) << gif;
+  // The terminal as stdout, and by its name.
+  for (const std::string out : {"-", "/dev/tty"}) {
+    const std::string gif =
+        RunOnTerminal({"--record", out, "--format", "gif", "--seed", "7", "--to", "5"}, 80, false,
+                      false, &status);
+    EXPECT_EQ(status, 2) << out << ": " << gif;
+    EXPECT_EQ(
+        gif.rfind("battle-sim: " + (out == "-" ? std::string("stdout") : out) + ": is a terminal",
+                  0),
+        0U)
+        << gif;
+    EXPECT_EQ(gif.find("GIF8"), std::string::npos) << out;
+    EXPECT_EQ(std::count(gif.begin(), gif.end(), '\n'), 1) << out << ": " << gif;
+  }
   const std::string log = RunOnTerminal(
       {"--record", "-", "--format", "txt", "--seed", "7", "--to", "50"}, 80, false, false, &status);
   EXPECT_EQ(status, 0) << log;
