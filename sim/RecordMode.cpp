@@ -49,7 +49,7 @@ int RunRecord(const RecordOptions& options) {
   // Recording into the random file would lose the numbers being read.
   if (options.random_file && record::SameFile(options.out, *options.random_file)) {
     std::fprintf(stderr, "battle-sim: %s: is the random file; record into another file\n",
-                 play::ShownFileName(options.out).c_str());
+                 options.out == "-" ? "stdout" : play::ShownFileName(options.out).c_str());
     return kBadUsageStatus;
   }
   play::ChosenRandom random;

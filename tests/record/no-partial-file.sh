@@ -25,7 +25,7 @@ fail() {
   exit 1
 }
 # No core files from the signals that would leave one.
-ulimit -c 0
+ulimit -c 0 2>/dev/null || :
 
 # Every signal whose default action ends the process, by number: HUP INT
 # QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 PIPE ALRM TERM STKFLT XCPU XFSZ
