@@ -158,12 +158,13 @@ ssize_t OutputFile::WriteCookie(void* cookie, const char* bytes, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+// On failure the descriptor stays the caller's to close.
 bool OutputFile::StartStream(int descriptor, bool owned) {
-  descriptor_ = descriptor;
-  owns_descriptor_ = owned;
   const cookie_io_functions_t functions{nullptr, WriteCookie, nullptr, nullptr};
   stream_ = fopencookie(this, "w", functions);
   if (stream_ == nullptr) return false;
+  descriptor_ = descriptor;
+  owns_descriptor_ = owned;
   // A terminal shows each line as it comes; elsewhere large writes are best.
   if (isatty(descriptor) != 0) {
     std::setvbuf(stream_, nullptr, _IOLBF, BUFSIZ);
@@ -301,7 +302,11 @@ bool OutputFile::OpenTemporary(const std::string& target, const OutputRequest& r
     }
   }
   if (descriptor < 0) return fail(EEXIST);
-  if (!StartStream(descriptor, true)) return fail(errno);
+  if (!StartStream(descriptor, true)) {
+    const int error = errno;
+    close(descriptor);
+    return fail(error);
+  }
   return true;
 }
 

@@ -343,6 +343,9 @@ std::string RandomNumbers() {
   return numbers;
 }
 
+// Whose file root gives away: nobody's.
+constexpr uid_t kOtherUser = 65534;
+
 TEST(RecordOutputs, EachKindOfOutIsWrittenReplacedOrRefused) {
   const std::string& log = LogOfSeed();
   ASSERT_FALSE(log.empty());
@@ -370,10 +373,14 @@ TEST(RecordOutputs, EachKindOfOutIsWrittenReplacedOrRefused) {
        2,
        "game.txt exists; give --overwrite to replace it",
        holds("an older log\n")},
-      {"existing, --overwrite, mode 0600 kept",
+      // As root, the owner is another user's, and kept too.
+      {"existing, --overwrite, mode 0600 (and owner) kept",
        [&old_file](const std::string& dir) {
          std::string out = old_file(dir);
          fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
+         if (geteuid() == 0) {
+           EXPECT_EQ(chown(out.c_str(), kOtherUser, kOtherUser), 0);
+         }
          return out;
        },
        {"--overwrite"},
@@ -382,6 +389,12 @@ TEST(RecordOutputs, EachKindOfOutIsWrittenReplacedOrRefused) {
        [&holds_log](const std::string& dir, const std::string& out, const SimRun& run) {
          holds_log(dir, out, run);
          EXPECT_EQ(fs::status(out).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+         struct stat info {};
+         ASSERT_EQ(stat(out.c_str(), &info), 0);
+         if (geteuid() == 0) {
+           EXPECT_EQ(info.st_uid, kOtherUser);
+           EXPECT_EQ(info.st_gid, kOtherUser);
+         }
        }},
       {"a symbolic link to a file, --overwrite: the file is replaced",
        [&old_file](const std::string& dir) {
