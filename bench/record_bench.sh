@@ -60,7 +60,7 @@ size() {
 }
 
 # --- .cast
-cast_ms=$(best_ms 5 "$battle_sim" --record "$work/ours.cast" --seed "$seed")
+cast_ms=$(best_ms 5 "$battle_sim" --record "$work/ours.cast" --seed "$seed" --overwrite)
 tm new-session -d -x 80 -y 30 \
   "asciinema rec -q --overwrite -c '$battle_sim --terminal --seed $seed --pause-ms 0' '$work/asciinema.cast'; touch '$work/recorded'; exec sleep 600"
 tries=0
@@ -84,7 +84,7 @@ until [ -e "$work/recorded" ]; do
 done
 
 # --- .gif
-gif_ms=$(best_ms 3 "$battle_sim" --record "$work/ours.gif" --seed "$seed")
+gif_ms=$(best_ms 3 "$battle_sim" --record "$work/ours.gif" --seed "$seed" --overwrite)
 "$battle_sim" --trace --seed "$seed" | "$trace_raster" >"$frames/pages.rgb"
 count=$(($(size "$frames/pages.rgb") / (640 * 480 * 3)))
 ffmpeg_gif() {

@@ -21,7 +21,7 @@ namespace {
 class FrameRecorder final : public play::PlayListener {
  public:
   FrameRecorder(const RecordRange& range, FrameSink& sink,
-                const std::function<void(std::int64_t)>& progress, RecordResult& result)
+                const std::function<bool(std::int64_t)>& progress, RecordResult& result)
       : range_(range),
         sink_(sink),
         progress_(progress),
@@ -43,8 +43,8 @@ class FrameRecorder final : public play::PlayListener {
     FrameFacts facts = watcher_.Look(frame.game, frame.platform.Grid(), game_over, seconds);
     facts.markers = std::exchange(markers_, {});
     result_.frames_played = facts.number;
-    if (progress_) progress_(facts.number);
-    if (facts.number >= range_.from) {
+    const std::int64_t number = facts.number;
+    if (number >= range_.from) {
       if (facts.number == range_.from) clip_start_ms_ = facts.time_ms;
       facts.time_ms -= clip_start_ms_;
       sink_.Frame(frame.platform.Grid(), facts);
@@ -52,13 +52,17 @@ class FrameRecorder final : public play::PlayListener {
       result_.end.last = std::move(facts);
       result_.end.game_over = game_over;
     }
+    if (progress_ && !progress_(number)) {
+      result_.stopped = true;
+      return false;
+    }
     return true;
   }
 
  private:
   const RecordRange& range_;
   FrameSink& sink_;
-  const std::function<void(std::int64_t)>& progress_;
+  const std::function<bool(std::int64_t)>& progress_;
   RecordResult& result_;
   FrameWatcher watcher_;
   std::vector<std::string> markers_;
@@ -69,7 +73,7 @@ class FrameRecorder final : public play::PlayListener {
 }  // namespace
 
 RecordResult RecordGame(std::unique_ptr<RandomSource> random, const RecordRange& range,
-                        FrameSink& sink, const std::function<void(std::int64_t)>& progress) {
+                        FrameSink& sink, const std::function<bool(std::int64_t)>& progress) {
   RecordResult result;
   FrameRecorder recorder(range, sink, progress, result);
   play::PlayLimits limits;

@@ -27,15 +27,18 @@ struct RecordResult {
   // What to tell the sink's Finish once frames_recorded is above 0.
   RecordingEnd end;
   bool ran_out_of_random_numbers = false;
+  // The progress callback stopped the game.
+  bool stopped = false;
 };
 
 // Plays the game from the random source on the headless platform and gives
 // the sink every frame of the range, the times counted from the first one
-// recorded. progress, when set, hears the number of every frame played. The
-// caller finishes the sink.
+// recorded. progress, when set, hears the number of every frame played, once
+// the sink has it; by returning false it stops the game there (say, when the
+// output can no longer be written). The caller finishes the sink.
 RecordResult RecordGame(std::unique_ptr<RandomSource> random, const RecordRange& range,
                         FrameSink& sink,
-                        const std::function<void(std::int64_t)>& progress = nullptr);
+                        const std::function<bool(std::int64_t)>& progress = nullptr);
 
 // How many frames recording the game from the random source up to last_frame
 // would play, found without drawing a screen: last_frame itself for a game

@@ -50,22 +50,29 @@ int RunRecord(const RecordOptions& options) {
                  play::ShownFileName(options.out).c_str());
     return kBadUsageStatus;
   }
+  // Recording into the random file would lose the numbers being read.
+  if (options.random_file && record::SameFile(options.out, *options.random_file)) {
+    std::fprintf(stderr, "battle-sim: %s: is the random file; record into another file\n",
+                 options.out == "-" ? "stdout" : play::ShownFileName(options.out).c_str());
+    return kBadUsageStatus;
+  }
   play::ChosenRandom random;
   if (!random.Open(options.random_file, options.seed)) return kBadUsageStatus;
 
   std::string error;
-  const std::unique_ptr<record::OutputFile> output = record::OutputFile::Open(options.out, error);
+  record::OutputProblem problem;
+  const std::unique_ptr<record::OutputFile> output = record::OutputFile::Open(
+      options.out, {options.overwrite, options.format == RecordFormat::kGif}, problem);
   if (!output) {
-    std::fprintf(stderr, "battle-sim: %s: %s\n", play::ShownFileName(options.out).c_str(),
-                 error.c_str());
-    return 1;
+    std::fprintf(stderr, "battle-sim: %s\n", problem.message.c_str());
+    return problem.refused ? kBadUsageStatus : 1;
   }
   const std::unique_ptr<record::FrameSink> sink = SinkFor(options, output->Stream());
 
   // A whole game takes a moment: say how far it is, on a terminal only.
   const bool whole_game = options.from == 1 && !options.to;
   const bool show_progress = whole_game && isatty(STDERR_FILENO) != 0;
-  std::function<void(std::int64_t)> progress;
+  std::function<void(std::int64_t)> show;
   if (show_progress) {
     // A seed's game is played once more without drawing to learn its length:
     // a few percent of the time a recording takes. A random file may be a
@@ -76,7 +83,7 @@ int RunRecord(const RecordOptions& options) {
                                           record::kDefaultLastFrame)
                     : record::kDefaultLastFrame;
     const auto start = std::chrono::steady_clock::now();
-    progress = [count_first, total, start](std::int64_t frame) {
+    show = [count_first, total, start](std::int64_t frame) {
       if (frame % 100 != 0) return;
       const std::string line =
           RecordingLine(frame, total, count_first, std::chrono::steady_clock::now() - start);
@@ -84,9 +91,22 @@ int RunRecord(const RecordOptions& options) {
       std::fprintf(stderr, "\rbattle-sim: %s\x1b[K", line.c_str());
     };
   }
+  // The game stops at the first write that fails: the rest could not be kept.
+  const std::function<bool(std::int64_t)> progress = [&output, &show](std::int64_t frame) {
+    if (show) show(frame);
+    return !output->Failed();
+  };
   const record::RecordResult result = record::RecordGame(
       random.TakeSource(), {options.from, options.to, options.pause_ms}, *sink, progress);
   if (show_progress) std::fputs("\r\x1b[K", stderr);
+
+  if (result.stopped) {
+    error = output->WriteProblem();
+    const std::string shown = options.out == "-" ? "stdout" : play::ShownFileName(options.out);
+    std::fprintf(stderr, "battle-sim: %s: %s; the recording stopped at frame %lld\n", shown.c_str(),
+                 error.c_str(), static_cast<long long>(result.frames_played));
+    return 1;
+  }
 
   // A bad line in the random file: the rest of that game is unknown, and no
   // recording of part of it is kept.

@@ -104,6 +104,14 @@ void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
                  "With --record: stop after frame L (default: the end of the game, at most "
                  "frame 100000).")
       ->type_name("L");
+  // A flag takes no value, as the other modes' flags.
+  app.add_flag("--overwrite", raw.overwrite,
+               "With --record: replace OUT if it is an existing file (else it is refused).")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return text == "true" ? std::string{} : "takes no value (got \"" + text + "\")";
+          },
+          ""));
 }
 
 std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app,
@@ -135,6 +143,7 @@ std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app
     if (to < record.from) return Refuse("--to " + raw.to + " comes before --from " + raw.from);
     record.to = to;
   }
+  record.overwrite = raw.overwrite;
   SimOptions options;
   options.mode = SimMode::kRecord;
   options.record = std::move(record);

@@ -17,7 +17,7 @@ struct CommandLineExit;
 enum class RecordFormat { kCast, kGif, kLog };
 
 // battle-sim --record OUT (--seed S | --random-file FILE) [--format F]
-//            [--pause-ms M] [--from K] [--to L]
+//            [--pause-ms M] [--from K] [--to L] [--overwrite]
 struct RecordOptions {
   // The file to write, or "-" for stdout.
   std::string out;
@@ -28,6 +28,8 @@ struct RecordOptions {
   // Frames as --trace numbers them.
   std::int64_t from = 1;
   std::optional<std::int64_t> to;
+  // An existing regular OUT may be replaced.
+  bool overwrite = false;
 };
 
 // The values of --record's own options as given.
@@ -36,9 +38,10 @@ struct RecordArguments {
   std::string format;
   std::string from;
   std::string to;
+  bool overwrite = false;
 };
 
-// Declares --record, --format, --from and --to.
+// Declares --record, --format, --from, --to and --overwrite.
 void DeclareRecordOptions(CLI::App& app, RecordArguments& raw);
 // Checks a command line that asks for --record and gives no option --record
 // does not take, with the options it shares with the other modes (--seed,

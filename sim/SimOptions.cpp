@@ -234,8 +234,8 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        }},
       {"--record",
        "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] "
-       "[--to L]",
-       {"--random-file", "--seed", "--pause-ms", "--format", "--from", "--to"},
+       "[--to L] [--overwrite]",
+       {"--random-file", "--seed", "--pause-ms", "--format", "--from", "--to", "--overwrite"},
        [&record](const CLI::App& app, const Arguments&, int) {
          return CheckRecordCommand(app, record);
        }},

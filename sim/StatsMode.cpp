@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "play/RandomFile.h"
 #include "record/OutputFile.h"
 #include "sim/ManyGames.h"
 #include "sim/ProgressLine.h"
@@ -54,12 +55,13 @@ int RunStatistics(const StatsOptions& options) {
   std::unique_ptr<record::OutputFile> records_file;
   std::optional<RecordsWriter> records;
   if (options.records) {
-    std::string error;
-    records_file = record::OutputFile::Open(*options.records, error);
+    // The command line has refused a FILE that exists; one that appears
+    // meanwhile is not replaced either.
+    record::OutputProblem problem;
+    records_file = record::OutputFile::Open(*options.records, {}, problem);
     if (!records_file) {
-      std::fprintf(stderr, "battle-sim: --records \"%s\": %s\n", options.records->c_str(),
-                   error.c_str());
-      return 1;
+      std::fprintf(stderr, "battle-sim: --records: %s\n", problem.message.c_str());
+      return problem.refused ? kBadUsageStatus : 1;
     }
     // Room for the games that finish ahead of a slow one, some hundred bytes
     // each: plenty for games that take about as long as each other, and a
@@ -95,8 +97,8 @@ int RunStatistics(const StatsOptions& options) {
     // neither is a report that would seem to go with it.
     std::string error;
     if (!records_file->Commit(error)) {
-      std::fprintf(stderr, "battle-sim: --records \"%s\": %s\n", options.records->c_str(),
-                   error.c_str());
+      std::fprintf(stderr, "battle-sim: --records: %s: %s\n",
+                   play::ShownFileName(*options.records).c_str(), error.c_str());
       return 1;
     }
   }

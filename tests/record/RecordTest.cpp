@@ -1,15 +1,20 @@
 // battle-sim --record run as a user runs it, its recordings read back and
 // held against the frames battle-sim --trace prints for the same game.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/VgaPalette.h"
@@ -278,10 +283,301 @@ TEST(RecordErrors, AFullDiskFailsWithStatusOne) {
   }
 }
 
+// The battle log of seed 7 up to frame 50, as stdout gets it.
+const std::string& LogOfSeed() {
+  static const std::string log =
+      RunBattleSim({"--record", "-", "--format", "txt", "--seed", "7", "--to", "50"}).out;
+  return log;
+}
+
+// One kind of OUT: made in the folder, the options beyond the battle log of
+// seed 7 to frame 50, the status and the heart of the one line on stderr
+// (none when empty) it must end with, and a look at what it leaves.
+struct OutKind {
+  const char* what;
+  std::function<std::string(const std::string& dir)> make;
+  std::vector<std::string> options;
+  int status;
+  std::string error;
+  std::function<void(const std::string& dir, const std::string& out, const SimRun& run)> left;
+};
+
+namespace fs = std::filesystem;
+
+std::string WriteIn(const std::string& dir, const std::string& name, const std::string& contents) {
+  std::string path = dir + "/" + name;
+  std::ofstream(path, std::ios::binary) << contents;
+  return path;
+}
+
+// Everything written into the FIFO the descriptor reads (opened without
+// waiting, so that a writer finds a reader), once some writer has come and
+// gone; at most 20 s.
+std::string ReadFifo(int fifo) {
+  std::string read;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  char buffer[4096];
+  while (std::chrono::steady_clock::now() < end) {
+    const ssize_t got = ::read(fifo, buffer, sizeof buffer);
+    if (got > 0) {
+      read.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 && !read.empty()) {
+      break;
+    } else {
+      // No writer yet (0), or nothing written yet (EAGAIN).
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  close(fifo);
+  return read;
+}
+
+// Numbers enough for some hundreds of frames of a game.
+std::string RandomNumbers() {
+  std::string numbers;
+  unsigned state = 12345;
+  for (int line = 0; line < 3000; ++line) {
+    state = state * 1103515245U + 12345U;
+    numbers += std::to_string(state >> 8) + "\n";
+  }
+  return numbers;
+}
+
+// Whose file root gives away: nobody's.
+constexpr uid_t kOtherUser = 65534;
+
+TEST(RecordOutputs, EachKindOfOut) {
+  const std::string& log = LogOfSeed();
+  ASSERT_FALSE(log.empty());
+  const std::string numbers = RandomNumbers();
+  const auto holds = [](const std::string& contents) {
+    return [contents](const std::string&, const std::string& out, const SimRun&) {
+      EXPECT_EQ(ReadFile(out), contents);
+    };
+  };
+  const auto holds_log = holds(log);
+  const auto old_file = [](const std::string& dir) {
+    return WriteIn(dir, "game.txt", "an older log\n");
+  };
+  const auto random_file = [&numbers](const std::string& dir) {
+    return WriteIn(dir, "numbers.txt", numbers);
+  };
+  // The reader of a FIFO, started when the FIFO is made, and what it read.
+  std::string fifo_read;
+  std::thread fifo_reader;
+  const std::vector<OutKind> kinds = {
+      {"missing", [](const std::string& dir) { return dir + "/game.txt"; }, {}, 0, "", holds_log},
+      {"existing",
+       old_file,
+       {},
+       2,
+       "game.txt exists; give --overwrite to replace it",
+       holds("an older log\n")},
+      // As root, the owner is another user's, and kept too.
+      {"existing, --overwrite, mode 0600 (and owner) kept",
+       [&old_file](const std::string& dir) {
+         std::string out = old_file(dir);
+         fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
+         if (geteuid() == 0) {
+           EXPECT_EQ(chown(out.c_str(), kOtherUser, kOtherUser), 0);
+         }
+         return out;
+       },
+       {"--overwrite"},
+       0,
+       "",
+       [&holds_log](const std::string& dir, const std::string& out, const SimRun& run) {
+         holds_log(dir, out, run);
+         EXPECT_EQ(fs::status(out).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+         struct stat info {};
+         ASSERT_EQ(stat(out.c_str(), &info), 0);
+         if (geteuid() == 0) {
+           EXPECT_EQ(info.st_uid, kOtherUser);
+           EXPECT_EQ(info.st_gid, kOtherUser);
+         }
+       }},
+      {"a symbolic link to a file, --overwrite: the file is replaced",
+       [&old_file](const std::string& dir) {
+         old_file(dir);
+         fs::create_symlink("game.txt", dir + "/link.txt");
+         return dir + "/link.txt";
+       },
+       {"--overwrite"},
+       0,
+       "",
+       [&log](const std::string& dir, const std::string& out, const SimRun&) {
+         EXPECT_TRUE(fs::is_symlink(out));
+         EXPECT_EQ(ReadFile(dir + "/game.txt"), log);
+       }},
+      {"a symbolic link to a file",
+       [&old_file](const std::string& dir) {
+         old_file(dir);
+         fs::create_symlink("game.txt", dir + "/link.txt");
+         return dir + "/link.txt";
+       },
+       {},
+       2,
+       "link.txt exists; give --overwrite",
+       holds("an older log\n")},
+      {"a FIFO with a reader",
+       [&fifo_read, &fifo_reader](const std::string& dir) {
+         std::string out = dir + "/fifo.txt";
+         EXPECT_EQ(mkfifo(out.c_str(), 0600), 0);
+         const int fifo = open(out.c_str(), O_RDONLY | O_NONBLOCK);
+         EXPECT_GE(fifo, 0);
+         fifo_reader = std::thread([fifo, &fifo_read] { fifo_read = ReadFifo(fifo); });
+         return out;
+       },
+       {},
+       0,
+       "",
+       [&](const std::string&, const std::string& out, const SimRun&) {
+         fifo_reader.join();
+         EXPECT_EQ(fifo_read, log);
+         EXPECT_TRUE(fs::is_fifo(out));
+       }},
+      {"a FIFO nobody reads",
+       [](const std::string& dir) {
+         std::string out = dir + "/fifo.txt";
+         EXPECT_EQ(mkfifo(out.c_str(), 0600), 0);
+         return out;
+       },
+       {},
+       1,
+       "fifo.txt: a FIFO that nobody reads",
+       [](const std::string&, const std::string& out, const SimRun&) {
+         EXPECT_TRUE(fs::is_fifo(out));
+       }},
+      {"/dev/null",
+       [](const std::string&) { return std::string("/dev/null"); },
+       {"--format", "txt"},
+       0,
+       "",
+       [](const std::string&, const std::string& out, const SimRun&) {
+         EXPECT_TRUE(fs::is_character_file(out));
+       }},
+      {"/dev/stdout",
+       [](const std::string&) { return std::string("/dev/stdout"); },
+       {"--format", "txt"},
+       0,
+       "",
+       [&log](const std::string&, const std::string&, const SimRun& run) {
+         EXPECT_EQ(run.out, log);
+       }},
+      {"the random file",
+       random_file,
+       {"--random-file", "numbers.txt"},
+       2,
+       "numbers.txt: is the random file",
+       holds(numbers)},
+      {"a symbolic link to the random file",
+       [&random_file](const std::string& dir) {
+         random_file(dir);
+         fs::create_symlink("numbers.txt", dir + "/link.txt");
+         return dir + "/link.txt";
+       },
+       {"--random-file", "numbers.txt", "--overwrite"},
+       2,
+       "link.txt: is the random file",
+       holds(numbers)},
+      {"a name of 251 bytes",
+       [](const std::string& dir) { return dir + "/" + std::string(247, 'n') + ".txt"; },
+       {},
+       0,
+       "",
+       holds_log},
+  };
+  for (const OutKind& kind : kinds) {
+    const ScratchDirectory scratch;
+    const std::string out = kind.make(scratch.Path());
+    std::vector<std::string> arguments = {"--record", out};
+    // The random file by its name in the folder; else seed 7.
+    const bool seeded =
+        std::find(kind.options.begin(), kind.options.end(), "--random-file") == kind.options.end();
+    if (seeded) arguments.insert(arguments.end(), {"--seed", "7"});
+    for (const std::string& option : kind.options) {
+      arguments.push_back(option == "numbers.txt" ? scratch.Path() + "/" + option : option);
+    }
+    arguments.insert(arguments.end(), {"--to", "50"});
+    const SimRun run = RunBattleSim(arguments, {.deadline = std::chrono::seconds(30)});
+    EXPECT_FALSE(run.hung) << kind.what;
+    EXPECT_EQ(run.exit_status, kind.status) << kind.what << ": " << run.err;
+    if (kind.error.empty()) {
+      EXPECT_EQ(run.err, "") << kind.what;
+    } else {
+      EXPECT_EQ(run.err.rfind("battle-sim: ", 0), 0U) << kind.what << ": " << run.err;
+      EXPECT_NE(run.err.find(kind.error), std::string::npos) << kind.what << ": " << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+          << kind.what << ": " << run.err;
+    }
+    kind.left(scratch.Path(), out, run);
+    // Nothing beside OUT: no temporary file is left.
+    for (const auto& entry : fs::directory_iterator(scratch.Path())) {
+      const std::string name = entry.path().filename();
+      EXPECT_NE(name.front(), '.') << kind.what << ": left " << name;
+    }
+  }
+}
+
+TEST(RecordOutputs, NoGifToATerminal) {
+  int status = -1;
+  // The terminal as stdout, and by its name.
+  for (const std::string out : {"-", "/dev/tty"}) {
+    const std::string gif =
+        RunOnTerminal({"--record", out, "--format", "gif", "--seed", "7", "--to", "5"}, 80, false,
+                      false, &status);
+    EXPECT_EQ(status, 2) << out << ": " << gif;
+    EXPECT_EQ(
+        gif.rfind("battle-sim: " + (out == "-" ? std::string("stdout") : out) + ": is a terminal",
+                  0),
+        0U)
+        << gif;
+    EXPECT_EQ(gif.find("GIF8"), std::string::npos) << out;
+    EXPECT_EQ(std::count(gif.begin(), gif.end(), '\n'), 1) << out << ": " << gif;
+  }
+  const std::string log = RunOnTerminal(
+      {"--record", "-", "--format", "txt", "--seed", "7", "--to", "50"}, 80, false, false, &status);
+  EXPECT_EQ(status, 0) << log;
+  EXPECT_EQ(log, LogOfSeed());
+}
+
+// A write that fails stops the recording at once, whatever the format, even
+// in a game that would go on for ever (seed 9) up to a --to never reached.
+TEST(RecordErrors, AFailedWriteStopsTheRecording) {
+  struct FailedWrite {
+    const char* what;
+    std::string out;
+    RunOptions run;
+    std::string reason;
+  };
+  const std::vector<FailedWrite> failures = {
+      {"a pipe whose reader has gone, SIGPIPE ignored",
+       "-",
+       {.stdout_reader_gone = true, .sigpipe_ignored = true},
+       "Broken pipe"},
+      {"stdout on /dev/full", "-", {.stdout_path = "/dev/full"}, "No space left on device"},
+      {"OUT /dev/full", "/dev/full", {}, "No space left on device"},
+  };
+  for (const FailedWrite& failure : failures) {
+    for (const char* format : {"cast", "gif", "txt"}) {
+      RunOptions options = failure.run;
+      options.deadline = std::chrono::seconds(10);
+      const SimRun run = RunBattleSim({"--record", failure.out, "--format", format, "--seed", "9",
+                                       "--to", "9223372036854775807"},
+                                      options);
+      const std::string what = std::string(failure.what) + ", " + format;
+      EXPECT_FALSE(run.hung) << what;
+      EXPECT_EQ(run.exit_status, 1) << what << ": " << run.err;
+      EXPECT_NE(run.err.find(failure.reason), std::string::npos) << what << ": " << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
+    }
+  }
+}
+
 TEST(RecordFiles, CompleteFileReplacesOld) {
   const ScratchDirectory scratch;
   const std::string path = scratch.Write("game.txt", "an older log\n");
-  const SimRun run = RunBattleSim({"--record", path, "--seed", "7", "--to", "50"});
+  const SimRun run = RunBattleSim({"--record", path, "--seed", "7", "--to", "50", "--overwrite"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_TRUE(run.err.empty()) << run.err;  // no progress line off a terminal
   const SimRun same =

@@ -83,7 +83,7 @@ if command -v script >/dev/null 2>&1; then
   grep -q "battle-sim: recording frame 1400" "$work/progress" ||
     fail "no progress line on the terminal: $(head -c 200 "$work/progress")"
   cmp -s "$work/progress.cast" "$work/game.cast" || fail "the recording made on a terminal differs"
-  script -qec "'$battle_sim' --record '$work/progress.cast' --seed $seed --to 500" /dev/null >"$work/progress" ||
+  script -qec "'$battle_sim' --record '$work/progress.cast' --seed $seed --to 500 --overwrite" /dev/null >"$work/progress" ||
     fail "battle-sim --record --to on a terminal failed"
   [ ! -s "$work/progress" ] || fail "a clip shows progress: $(head -c 200 "$work/progress")"
 fi

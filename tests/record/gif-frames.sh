@@ -25,7 +25,7 @@ check() {
   seed=$1
   pause_ms=$2
   shift 2
-  "$battle_sim" --record "$work/game.gif" --seed "$seed" --pause-ms "$pause_ms" "$@" ||
+  "$battle_sim" --record "$work/game.gif" --overwrite --seed "$seed" --pause-ms "$pause_ms" "$@" ||
     fail "battle-sim --record failed for seed $seed $*"
   # A GIF89a of 640 x 480 with a global palette of 16 colours (the flag and
   # size bits of byte 11), and no looping extension: it plays once.

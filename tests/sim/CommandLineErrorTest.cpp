@@ -57,6 +57,8 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--trace", "--random-file", ""}, "--random-file needs a value FILE"},
       {{"--games"}, "--games needs a value N"},
       {{"--json=1", "--games", "2"}, "--json: takes no value (got \"1\")"},
+      {{"--overwrite=1", "--record", "g.cast", "--seed", "2"},
+       "--overwrite: takes no value (got \"1\")"},
       // Values.
       {{"--trace", "--seed", "-1"}, "--seed: \"-1\" " + seed_range},
       {{"--trace", "--seed", "18446744073709551616"},
@@ -102,6 +104,7 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
        "--random-file goes with --trace, --window, --terminal, --record or --watch, not --notable"},
       {{"--channel", "--max-battles", "5"}, "--max-battles goes with --games, not --channel"},
       {{"--json", "--notable", "3"}, "--json goes with --games, not --notable"},
+      {{"--trace", "--seed", "1", "--overwrite"}, "--overwrite goes with --record, not --trace"},
       {{"--games", "3", "--max-pauses", "5"},
        "--max-pauses goes with --watch, --notable or --channel, not --games"},
       // --terminal and --notable N are modes of their own unless a mode that
@@ -252,7 +255,7 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
   ASSERT_EQ(help.exit_status, 0);
   const char* const kRecordUsage =
       "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] [--to "
-      "L]";
+      "L] [--overwrite]";
   for (const char* usage : {
            "--trace (--random-file FILE | --seed S) [--pauses N]",
            "--games N [--seed S] [--jobs J] [--max-battles B] [--json] [--records FILE]",
@@ -273,7 +276,7 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
         "--records FILE", "--window",           "--terminal",      "--pause-ms M",
         "--record OUT",   "--format F",         "--from K",        "--to L",
         "--watch",        "--notable N",        "--channel",       "--max-pauses N",
-        "-V, --version",  "-h, --help"}) {
+        "--overwrite",    "-V, --version",      "-h, --help"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("Space pause/resume, + and - speed, Right/Left one frame, Page Down/Up "

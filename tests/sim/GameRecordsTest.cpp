@@ -256,7 +256,7 @@ TEST(GameRecordsTest, AFailedWriteLeavesNothing) {
     EXPECT_EQ(run.exit_status, 1) << c.path;
     EXPECT_EQ(run.out, "") << c.path;
     EXPECT_EQ(SplitLines(run.err).size(), 1u) << run.err;
-    EXPECT_EQ(run.err.rfind("battle-sim: --records \"" + c.path + "\": " + c.reason, 0), 0u)
+    EXPECT_EQ(run.err.rfind("battle-sim: --records: " + c.path + ": " + c.reason, 0), 0u)
         << run.err;
     EXPECT_TRUE(FilesIn(folder.Path()).empty()) << c.path;
   }

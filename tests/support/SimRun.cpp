@@ -162,7 +162,7 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
 }
 
 std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned short columns,
-                          bool quiet_stdout, bool keep_returns) {
+                          bool quiet_stdout, bool keep_returns, int* exit_status) {
   std::vector<std::string> words{BATTLE_SIM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   const std::vector<char*> argv = PointersTo(words);
@@ -189,6 +189,9 @@ std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned sh
   close(terminal);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (exit_status != nullptr) {
+    *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
   // The terminal ends each line with "\r\n".
   if (!keep_returns) std::erase(shown, '\r');
   return shown;

@@ -61,8 +61,11 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
 // at a terminal would, with COLUMNS unset; returns what the terminal showed,
 // without carriage returns (every one, with keep_returns). With
 // quiet_stdout, stdout goes to /dev/null and the terminal gets stderr alone.
+// exit_status, when given, gets the status it ended with (128 + the signal
+// that ended it).
 std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned short columns,
-                          bool quiet_stdout = false, bool keep_returns = false);
+                          bool quiet_stdout = false, bool keep_returns = false,
+                          int* exit_status = nullptr);
 
 // A fresh directory for the files of one test, removed with the object.
 class ScratchDirectory {
