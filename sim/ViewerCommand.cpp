@@ -114,6 +114,8 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
     start.frame = ChannelStart(film, game.moment);
     start.until = game.moment + kFramesAfterMoment;
     start.label = "seed " + std::to_string(game.seed) + " " + ChannelLabel(game.kind);
+    start.game = static_cast<std::int64_t>(next) + 1;
+    start.games = static_cast<std::int64_t>(notable.size());
     if (RunViewer(film, *display, start) == ViewerEnd::kQuit) break;
   }
   return display->ExitStatus();

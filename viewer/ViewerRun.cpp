@@ -22,16 +22,20 @@ std::int64_t NowMicros() {
 ViewerEnd RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start) {
   ViewerModel model(film.Frames(), film.Play().chapters, film.Play().ended, start.frame,
                     NowMicros());
+  model.SetQuitKey(start.quit_key);
   const std::int64_t until =
       std::min(start.until.value_or(film.Frames()), std::max<std::int64_t>(1, film.Frames()));
   std::int64_t shown_frame = -1;
+  bool shown_card = false;
   std::string shown_status;
   bool reached = false;
   for (;;) {
-    const std::string status = model.StatusLine(start.label);
-    if (model.Frame() != shown_frame || status != shown_status) {
-      display.Show(film.PageAt(model.Frame()), status);
+    const std::string status = model.StatusLine(start.label, start.game, start.games);
+    if (model.Frame() != shown_frame || model.KeyCardShown() != shown_card ||
+        status != shown_status) {
+      display.Show(model.PageToShow(film.PageAt(model.Frame())), status);
       shown_frame = model.Frame();
+      shown_card = model.KeyCardShown();
       shown_status = status;
     }
     if (reached) {

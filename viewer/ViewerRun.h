@@ -18,6 +18,12 @@ struct ViewerStart {
   std::optional<std::int64_t> until;
   // Shown in the status line in place of the chapter: which game this is.
   std::string label;
+  // In a channel: this is game number game of games, which the status line
+  // starts with (none when games is 0).
+  std::int64_t game = 0;
+  std::int64_t games = 0;
+  // Whether the display has a q key (the web page has none).
+  bool quit_key = true;
 };
 
 // Shows the film on the display and answers its keys until q or a close
