@@ -130,12 +130,18 @@ check_key_card() {
 $(page_text)"
       sleep 0.1
     done
+    page_text >"$work/card"
     for line in "Space         pause or play on" "g 123 Enter   go to frame 123" "q             quit"; do
-      page_text | grep -q -- "| *$line *|" || fail "after '$keys': the card has no '$line':
-$(page_text)"
+      grep -q -- "| *$line *|" "$work/card" || fail "after '$keys': the card has no '$line':
+$(cat "$work/card")"
     done
-    [ "$(status_line)" = "$before" ] ||
-      fail "after '$keys': the status line is '$(status_line)', not '$before'"
+    # Read again a few times: a screenshot may catch the window mid-redraw.
+    tries=0
+    until [ "$(status_line)" = "$before" ]; do
+      tries=$((tries + 1))
+      [ "$tries" -le 10 ] || fail "after '$keys': the status line is '$(status_line)', not '$before'"
+      sleep 0.1
+    done
     keys="$key Right"
     press Right
     expect_shown "$frame" 5

@@ -52,12 +52,18 @@ focus_window "$window"
 play_key_table
 check_key_card
 # The status line is dimmed (dark grey, attribute 8), set apart from the page.
-import -window "$window" -depth 8 "ppm:$work/dim-shot.ppm" 2>/dev/null &&
-  convert "$work/dim-shot.ppm" -crop 640x16+0+480 +repage -background black -extent 640x480 \
-    "ppm:$work/dim.ppm" 2>/dev/null || fail "no screenshot of the status line"
-colours=$("$screen_grid" "$work/dim.ppm" 2>/dev/null | sed -n 31p | tr -d '.')
-[ -n "$colours" ] && [ -z "$(echo "$colours" | tr -d 8)" ] ||
-  fail "the status line is not all dark grey: '$colours'"
+status_colours() {
+  import -window "$window" -depth 8 "ppm:$work/dim-shot.ppm" 2>/dev/null &&
+    convert "$work/dim-shot.ppm" -crop 640x16+0+480 +repage -background black -extent 640x480 \
+      "ppm:$work/dim.ppm" 2>/dev/null &&
+    "$screen_grid" "$work/dim.ppm" 2>/dev/null | sed -n 31p | tr -d '.'
+}
+tries=0
+until colours=$(status_colours) && [ -n "$colours" ] && [ -z "$(echo "$colours" | tr -d 8)" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -le 10 ] || fail "the status line is not all dark grey: '$colours'"
+  sleep 0.1
+done
 press q
 wait_for_game 5
 [ "$game_status" = 0 ] || fail "q ended the viewer with status $game_status"
