@@ -161,13 +161,20 @@ std::string ViewerModel::StatusLine(const std::string& label, std::int64_t game,
   if (games > 0) line = "game " + std::to_string(game) + " of " + std::to_string(games) + ", ";
   line += "frame " + std::to_string(frame_) + " of " + std::to_string(total_) + "  " + SpeedText() +
           "  " + (paused_ ? "paused" : "playing");
+  const std::size_t fixed = line.size();
   if (typed_) {
     line += "  go to frame: " + *typed_ + "_";
   } else {
     const std::string chapter = label.empty() ? ChapterText() : label;
     if (!chapter.empty()) line += "  " + chapter;
   }
-  line.resize(std::min(line.size(), kStatusWidth - kKeysHint.size()));
+  const std::size_t room = kStatusWidth - kKeysHint.size();
+  if (line.size() > room) {
+    // Cut at the end of a word: a seed cut short would name another game.
+    const std::size_t space = line.rfind(' ', room);
+    line.resize(std::min(room, std::max(fixed, space == std::string::npos ? fixed : space)));
+    while (line.size() > fixed && line.back() == ' ') line.pop_back();
+  }
   return line + std::string(kKeysHint);
 }
 

@@ -52,10 +52,10 @@ class ViewerModel {
   // title ("" before the first).
   std::string ChapterText() const;
   // "frame 12 of 1402  1x  playing  Level 3  ? keys", at most 80 characters
-  // (the chapter cut short to keep "? keys" in); while a frame number is
-  // typed, the number so far. A label given (a channel's "seed 123 longest")
-  // stands in place of the chapter, and a channel's game (number 3 of 7)
-  // starts the line: "game 3 of 7, frame 12 of 1402 ...".
+  // (the chapter cut short at the end of a word to keep "? keys" in); while
+  // a frame number is typed, the number so far. A label given (a channel's
+  // "seed 123 longest") stands in place of the chapter, and a channel's game
+  // (number 3 of 7) starts the line: "game 3 of 7, frame 12 of 1402 ...".
   std::string StatusLine(const std::string& label = "", std::int64_t game = 0,
                          std::int64_t games = 0) const;
 

@@ -179,11 +179,17 @@ TEST(ViewerModel, ChannelStatusLineNamesTheGameAndKeepsTheKeysHint) {
   ViewerModel viewer = Viewer(12);
   EXPECT_EQ(viewer.StatusLine("seed 123 longest", 3, 7),
             "game 3 of 7, frame 12 of 100  1x  playing  seed 123 longest  ? keys");
-  // Too long a label is cut short, not the hint.
-  const std::string line = viewer.StatusLine(std::string(100, 'x'), 3, 7);
-  EXPECT_EQ(line.size(), 80u);
-  EXPECT_EQ(line.substr(0, 30), "game 3 of 7, frame 12 of 100  ");
-  EXPECT_EQ(line.substr(72), "  ? keys");
+  // Too long a label is cut short at the end of a word, not the hint: a
+  // seed shows whole or not at all.
+  ViewerModel longer(10000, {}, true, 1234, 0);
+  const std::string label = "seed 12883872826046839500 highest level";
+  EXPECT_EQ(longer.StatusLine(label, 3, 7),
+            "game 3 of 7, frame 1234 of 10000  1x  playing  seed 12883872826046839500  ? keys");
+  longer.Press(Key('-'), 0);
+  EXPECT_EQ(longer.StatusLine(label, 3, 7),
+            "game 3 of 7, frame 1234 of 10000  1/2x  playing  seed  ? keys");
+  EXPECT_EQ(longer.StatusLine(std::string(100, 'x'), 3, 7),
+            "game 3 of 7, frame 1234 of 10000  1/2x  playing  ? keys");
 }
 
 struct CardCase {
