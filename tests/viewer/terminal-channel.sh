@@ -33,7 +33,7 @@ start_pane 80 31 tmux-256color "$sim" --channel --notable 40 --seed 3 --terminal
 wait_for_text "seed $seed1 " 30
 tm send-keys Space
 wait_for_text "paused  seed $seed1 " 5
-wait_for_text "^game 1 of $games, frame [0-9]* of $length1  1x  paused  seed $seed1 .*  ? keys$" 5
+wait_for_text "^game 1 of $games, frame [0-9]* of $length1  1x  paused  seed $seed1.*  ? keys$" 5
 shown=$(status_line | sed -n 's/^game 1 of [0-9]*, frame \([0-9]*\) of.*/\1/p')
 [ -n "$shown" ] && [ "$shown" -lt "$moment1" ] && [ "$shown" -ge $((moment1 - 40)) ] ||
   fail "the channel starts game $seed1 at frame '$shown', not shortly before its moment $moment1"
