@@ -53,7 +53,9 @@ void Watch(std::uint64_t seed) {
                           battle::viewer::MomentTitle(chapter, film.Play().ended).c_str());
   }
   battle::WebViewerDisplay display;
-  battle::viewer::RunViewer(film, display, battle::viewer::ViewerStart{});
+  battle::viewer::ViewerStart start;
+  start.quit_key = false;
+  battle::viewer::RunViewer(film, display, start);
 }
 
 }  // namespace

@@ -421,8 +421,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
       "ever, so --games stops it there and counts it as still going, and --trace goes on until "
       "--pauses stops it.\n\n"
       "Keys of --watch and --channel: Space pause/resume, + and - speed, Right/Left one frame, "
-      "Page Down/Up chapters, Home/End first/last frame, g NUMBER Enter go to a frame, q "
-      "quit.\n\n"
+      "Page Down/Up chapters, Home/End first/last frame, g NUMBER Enter go to a frame, ? "
+      "keys, q quit.\n\n"
       "Bad arguments exit with status 2 and one line on stderr.");
   app.set_help_flag("-h,--help", "Print this help and exit.");
   // A repeated option is refused below, naming it.

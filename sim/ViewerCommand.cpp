@@ -106,6 +106,7 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
   }
   const auto display = Open(options, front_ends);
   if (!display) return 1;
+  bool key_card = false;
   for (std::size_t next = 0;; next = (next + 1) % notable.size()) {
     const NotableGame& game = notable[next];
     const ViewerFilm film =
@@ -114,7 +115,12 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
     start.frame = ChannelStart(film, game.moment);
     start.until = game.moment + kFramesAfterMoment;
     start.label = "seed " + std::to_string(game.seed) + " " + ChannelLabel(game.kind);
-    if (RunViewer(film, *display, start) == ViewerEnd::kQuit) break;
+    start.game = static_cast<std::int64_t>(next) + 1;
+    start.games = static_cast<std::int64_t>(notable.size());
+    start.key_card = key_card;
+    const viewer::ViewerResult result = RunViewer(film, *display, start);
+    if (result.end == ViewerEnd::kQuit) break;
+    key_card = result.key_card;
   }
   return display->ExitStatus();
 }

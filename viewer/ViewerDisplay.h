@@ -25,6 +25,8 @@ enum class ViewerKey {
   kBackspace,
   kEscape,
   kQuit,
+  // ? or h: the key card, shown until the next key.
+  kKeys,
   kOther,
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "viewer/KeyCard.h"
+
 namespace battle::viewer {
 namespace {
 
@@ -13,6 +15,7 @@ constexpr const char* kSpeedTexts[ViewerModel::kSpeeds] = {"1/4x", "1/2x", "1x",
 // More digits than any frame number has.
 constexpr std::size_t kMostDigits = 18;
 constexpr std::size_t kStatusWidth = 80;
+constexpr std::string_view kKeysHint = "  ? keys";
 
 }  // namespace
 
@@ -37,6 +40,11 @@ void ViewerModel::GoTo(std::int64_t frame, std::int64_t now) {
 }
 
 void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
+  if (key_card_) {
+    key_card_ = false;
+    if (input.key == ViewerKey::kQuit) quit_ = true;
+    return;
+  }
   if (typed_) {
     switch (input.key) {
       case ViewerKey::kDigit:
@@ -51,6 +59,9 @@ void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
         return;
       case ViewerKey::kEscape:
         typed_.reset();
+        return;
+      case ViewerKey::kOther:
+        // A key with no work of its own (a stray letter) keeps the number.
         return;
       default:
         // Any other key gives up the number and does its own work.
@@ -104,6 +115,9 @@ void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
     case ViewerKey::kQuit:
       quit_ = true;
       break;
+    case ViewerKey::kKeys:
+      key_card_ = true;
+      break;
     default:
       break;
   }
@@ -137,17 +151,31 @@ std::string ViewerModel::ChapterText() const {
   return text;
 }
 
-std::string ViewerModel::StatusLine(const std::string& label) const {
-  std::string line = "frame " + std::to_string(frame_) + " of " + std::to_string(total_) + "  " +
-                     SpeedText() + "  " + (paused_ ? "paused" : "playing");
+Page ViewerModel::PageToShow(const Page& frame) const {
+  return key_card_ ? WithKeyCard(frame, quit_key_) : frame;
+}
+
+std::string ViewerModel::StatusLine(const std::string& label, std::int64_t game,
+                                    std::int64_t games) const {
+  std::string line;
+  if (games > 0) line = "game " + std::to_string(game) + " of " + std::to_string(games) + ", ";
+  line += "frame " + std::to_string(frame_) + " of " + std::to_string(total_) + "  " + SpeedText() +
+          "  " + (paused_ ? "paused" : "playing");
+  const std::size_t fixed = line.size();
   if (typed_) {
     line += "  go to frame: " + *typed_ + "_";
   } else {
     const std::string chapter = label.empty() ? ChapterText() : label;
     if (!chapter.empty()) line += "  " + chapter;
   }
-  if (line.size() > kStatusWidth) line.resize(kStatusWidth);
-  return line;
+  const std::size_t room = kStatusWidth - kKeysHint.size();
+  if (line.size() > room) {
+    // Cut at the end of a word: a seed cut short would name another game.
+    const std::size_t space = line.rfind(' ', room);
+    line.resize(std::min(room, std::max(fixed, space == std::string::npos ? fixed : space)));
+    while (line.size() > fixed && line.back() == ' ') line.pop_back();
+  }
+  return line + std::string(kKeysHint);
 }
 
 }  // namespace battle::viewer

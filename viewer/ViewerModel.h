@@ -36,16 +36,28 @@ class ViewerModel {
   std::int64_t Total() const { return total_; }
   bool Paused() const { return paused_; }
   bool Quit() const { return quit_; }
+  // Whether the key card is up: from ? until the next key, which only closes
+  // it (q still quits, as a closed window or a stop signal must).
+  bool KeyCardShown() const { return key_card_; }
+  // The frame's page as it is to be shown: under the key card while that is
+  // up. The frame itself is left as it is.
+  Page PageToShow(const Page& frame) const;
+  // Whether q is a key here, so that the key card names it (it is not on the
+  // web page, which its tab closes).
+  void SetQuitKey(bool quit_key) { quit_key_ = quit_key; }
   int SpeedIndex() const { return speed_; }
   // "1/4x" to "64x".
   std::string SpeedText() const;
   // The chapters starting at the frame shown or the latest before it, as one
   // title ("" before the first).
   std::string ChapterText() const;
-  // "frame 12 of 1402  1x  playing  Level 3", at most 80 characters; while a
-  // frame number is typed, the number so far. A label given (a channel's
-  // "seed 123 longest") stands in place of the chapter.
-  std::string StatusLine(const std::string& label = "") const;
+  // "frame 12 of 1402  1x  playing  Level 3  ? keys", at most 80 characters
+  // (the chapter cut short at the end of a word to keep "? keys" in); while
+  // a frame number is typed, the number so far. A label given (a channel's
+  // "seed 123 longest") stands in place of the chapter, and a channel's game
+  // (number 3 of 7) starts the line: "game 3 of 7, frame 12 of 1402 ...".
+  std::string StatusLine(const std::string& label = "", std::int64_t game = 0,
+                         std::int64_t games = 0) const;
 
  private:
   std::int64_t FrameMicros() const;
@@ -57,6 +69,8 @@ class ViewerModel {
   std::int64_t frame_;
   bool paused_ = false;
   bool quit_ = false;
+  bool key_card_ = false;
+  bool quit_key_ = true;
   int speed_ = kNormalSpeed;
   std::int64_t due_;
   // The digits typed after g, while a frame number is being typed.

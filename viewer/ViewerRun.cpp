@@ -9,7 +9,7 @@
 namespace battle::viewer {
 namespace {
 
-constexpr int kHoldMs = 3000;
+constexpr std::int64_t kHoldMicros = 3'000'000;
 
 std::int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -19,27 +19,42 @@ std::int64_t NowMicros() {
 
 }  // namespace
 
-ViewerEnd RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start) {
+ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start) {
   ViewerModel model(film.Frames(), film.Play().chapters, film.Play().ended, start.frame,
                     NowMicros());
+  model.SetQuitKey(start.quit_key);
+  if (start.key_card) model.Press(ViewerInput{ViewerKey::kKeys}, NowMicros());
   const std::int64_t until =
       std::min(start.until.value_or(film.Frames()), std::max<std::int64_t>(1, film.Frames()));
   std::int64_t shown_frame = -1;
+  bool shown_card = false;
   std::string shown_status;
   bool reached = false;
+  std::int64_t hold_until = 0;
   for (;;) {
-    const std::string status = model.StatusLine(start.label);
-    if (model.Frame() != shown_frame || status != shown_status) {
-      display.Show(film.PageAt(model.Frame()), status);
+    const std::string status = model.StatusLine(start.label, start.game, start.games);
+    if (model.Frame() != shown_frame || model.KeyCardShown() != shown_card ||
+        status != shown_status) {
+      display.Show(model.PageToShow(film.PageAt(model.Frame())), status);
       shown_frame = model.Frame();
+      shown_card = model.KeyCardShown();
       shown_status = status;
     }
     if (reached) {
       // The last frame stays a moment before the next game: it may be the
-      // moment itself (the end of the longest game).
-      const auto input = display.WaitForInput(kHoldMs);
-      if (input && input->key == ViewerKey::kQuit) return ViewerEnd::kQuit;
-      return ViewerEnd::kReached;
+      // moment itself (the end of the longest game). Other events than keys
+      // (Shift held for ?) leave the moment as it was.
+      const std::int64_t left = hold_until - NowMicros();
+      if (left <= 0) return {ViewerEnd::kReached, model.KeyCardShown()};
+      const auto input = display.WaitForInput(static_cast<int>((left + 999) / 1000));
+      if (!input) continue;
+      if (input->key == ViewerKey::kQuit) return {ViewerEnd::kQuit, false};
+      if (model.KeyCardShown() || input->key == ViewerKey::kKeys) {
+        model.Press(*input, NowMicros());
+        hold_until = NowMicros() + kHoldMicros;
+        continue;
+      }
+      return {ViewerEnd::kReached, false};
     }
     int timeout_ms = -1;
     if (const auto due = model.NextFrameDue()) {
@@ -48,11 +63,12 @@ ViewerEnd RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Viewer
     }
     if (const auto input = display.WaitForInput(timeout_ms)) {
       model.Press(*input, NowMicros());
-      if (model.Quit()) return ViewerEnd::kQuit;
+      if (model.Quit()) return {ViewerEnd::kQuit, false};
     } else {
       model.Advance(NowMicros());
       // Only playing on reaches the frame; keys that jump there do not.
       reached = start.until && model.Frame() >= until;
+      hold_until = NowMicros() + kHoldMicros;
     }
   }
 }

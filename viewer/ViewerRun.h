@@ -18,10 +18,26 @@ struct ViewerStart {
   std::optional<std::int64_t> until;
   // Shown in the status line in place of the chapter: which game this is.
   std::string label;
+  // In a channel: this is game number game of games, which the status line
+  // starts with (none when games is 0).
+  std::int64_t game = 0;
+  std::int64_t games = 0;
+  // Whether the display has a q key (the web page has none).
+  bool quit_key = true;
+  // The key card is up from the start: it was when the game before ended.
+  bool key_card = false;
+};
+
+struct ViewerResult {
+  ViewerEnd end = ViewerEnd::kQuit;
+  // The key card was still up, to stay up over the next game.
+  bool key_card = false;
 };
 
 // Shows the film on the display and answers its keys until q or a close
-// (kQuit), or until start.until is reached (kReached).
-ViewerEnd RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start);
+// (kQuit), or until start.until is reached (kReached). Once it is reached,
+// the frame stays a moment: any key then moves on, but one that opens or
+// closes the key card, which holds the frame a moment more.
+ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start);
 
 }  // namespace battle::viewer

@@ -46,11 +46,15 @@ std::optional<ViewerInput> KeyOf(int key) {
       return ViewerInput{ViewerKey::kEscape};
     case 'q':
       return ViewerInput{ViewerKey::kQuit};
+    case '?':
+    case 'h':
+      return ViewerInput{ViewerKey::kKeys};
     default:
       break;
   }
   if (key >= '0' && key <= '9') return ViewerInput{ViewerKey::kDigit, key - '0'};
-  return std::nullopt;
+  // Any other key closes the key card.
+  return ViewerInput{ViewerKey::kOther};
 }
 
 bool IsHangUp(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0; }

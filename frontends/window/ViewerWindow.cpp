@@ -19,8 +19,9 @@ namespace {
 constexpr const char* kWindowTitle = "Battle viewer";
 constexpr int kStatusHeight = kGlyphHeight;
 constexpr int kWindowHeight = kScreenHeight + kStatusHeight;
-// Light grey, as the page's attribute 7.
-constexpr int kStatusColor = 7;
+// Dark grey, the page's attribute 8: the viewer's own line, set apart from
+// the game's page above it.
+constexpr int kStatusColor = 8;
 constexpr Uint64 kStopCheckMs = DisplayGuard::kStopCheckMilliseconds;
 
 std::optional<ViewerInput> KeyOf(const SDL_Keysym& key) {
@@ -57,6 +58,12 @@ std::optional<ViewerInput> KeyOf(const SDL_Keysym& key) {
       return ViewerInput{ViewerKey::kEscape};
     case SDLK_q:
       return ViewerInput{ViewerKey::kQuit};
+    case SDLK_h:
+    case SDLK_QUESTION:
+      return ViewerInput{ViewerKey::kKeys};
+    case SDLK_SLASH:
+      // ? on most keyboards, / alone on all.
+      return ViewerInput{(key.mod & KMOD_SHIFT) != 0 ? ViewerKey::kKeys : ViewerKey::kOther};
     default:
       break;
   }
@@ -67,8 +74,15 @@ std::optional<ViewerInput> KeyOf(const SDL_Keysym& key) {
     return ViewerInput{ViewerKey::kDigit,
                        key.sym == SDLK_KP_0 ? 0 : static_cast<int>(key.sym - SDLK_KP_1) + 1};
   }
-  // Shift alone, the lock keys and the like are no key for the viewer.
-  return std::nullopt;
+  // Shift alone, the lock keys and the like are no key for the viewer; any
+  // other key is one (it closes the key card).
+  const SDL_Scancode code = key.scancode;
+  if ((code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) || code == SDL_SCANCODE_MODE ||
+      code == SDL_SCANCODE_CAPSLOCK || code == SDL_SCANCODE_NUMLOCKCLEAR ||
+      code == SDL_SCANCODE_SCROLLLOCK || code == SDL_SCANCODE_UNKNOWN) {
+    return std::nullopt;
+  }
+  return ViewerInput{ViewerKey::kOther};
 }
 
 }  // namespace

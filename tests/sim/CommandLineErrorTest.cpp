@@ -280,8 +280,8 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("Space pause/resume, + and - speed, Right/Left one frame, Page Down/Up "
-                          "chapters, Home/End first/last frame, g NUMBER Enter go to a frame, q "
-                          "quit."),
+                          "chapters, Home/End first/last frame, g NUMBER Enter go to a frame, ? "
+                          "keys, q quit."),
             std::string::npos)
       << help.out;
   // Asked with a mode, it is the same help.

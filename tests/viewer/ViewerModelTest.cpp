@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "viewer/KeyCard.h"
 #include "viewer/ViewerModel.h"
 
 namespace battle::viewer {
@@ -53,6 +58,10 @@ ViewerInput Key(char key) {
       return {ViewerKey::kEscape};
     case 'q':
       return {ViewerKey::kQuit};
+    case '?':
+      return {ViewerKey::kKeys};
+    case 'o':
+      return {ViewerKey::kOther};
     default:
       return {ViewerKey::kDigit, key - '0'};
   }
@@ -101,6 +110,9 @@ TEST(ViewerModel, KeySequences) {
       {"----------", 1, 1, false, "1/4x"},
       {"+-", 1, 1, false, "1x"},
       {" >>", 1, 3, true, "1x"},
+      // A key of no work of its own leaves a number being typed as it was.
+      {"g4o2\n", 1, 42, false, "1x"},
+      {"o", 1, 1, false, "1x"},
   };
   for (const Sequence& row : table) {
     ViewerModel viewer = Viewer(row.start);
@@ -142,19 +154,162 @@ TEST(ViewerModel, PlaysAtTheChosenPaceAndStopsAtTheEnd) {
 
 TEST(ViewerModel, StatusLine) {
   ViewerModel viewer = Viewer(10);
-  EXPECT_EQ(viewer.StatusLine(), "frame 10 of 100  1x  playing  Sorceress Yolva appears, Level 6");
+  EXPECT_EQ(viewer.StatusLine(),
+            "frame 10 of 100  1x  playing  Sorceress Yolva appears, Level 6  ? keys");
   viewer.Press(Key(' '), 0);
   viewer.Press(Key('>'), 0);
-  EXPECT_EQ(viewer.StatusLine(), "frame 11 of 100  1x  paused  Sorceress Yolva appears, Level 6");
+  EXPECT_EQ(viewer.StatusLine(),
+            "frame 11 of 100  1x  paused  Sorceress Yolva appears, Level 6  ? keys");
   viewer.Press(Key('g'), 0);
   viewer.Press(Key('7'), 0);
-  EXPECT_EQ(viewer.StatusLine(), "frame 11 of 100  1x  paused  go to frame: 7_");
+  EXPECT_EQ(viewer.StatusLine(), "frame 11 of 100  1x  paused  go to frame: 7_  ? keys");
   viewer.Press(Key('\n'), 0);
-  EXPECT_EQ(viewer.StatusLine(), "frame 7 of 100  1x  paused");
+  EXPECT_EQ(viewer.StatusLine(), "frame 7 of 100  1x  paused  ? keys");
+  // The card leaves the line as it was.
+  viewer.Press(Key('?'), 0);
+  EXPECT_EQ(viewer.StatusLine(), "frame 7 of 100  1x  paused  ? keys");
+  viewer.Press(Key('o'), 0);
   viewer.Press(Key('e'), 0);
-  EXPECT_EQ(viewer.StatusLine(), "frame 100 of 100  1x  paused  The end");
+  EXPECT_EQ(viewer.StatusLine(), "frame 100 of 100  1x  paused  The end  ? keys");
   viewer.Press(Key('q'), 0);
   EXPECT_TRUE(viewer.Quit());
+}
+
+TEST(ViewerModel, ChannelStatusNamesGameKeepsKeys) {
+  ViewerModel viewer = Viewer(12);
+  EXPECT_EQ(viewer.StatusLine("seed 123 longest", 3, 7),
+            "game 3 of 7, frame 12 of 100  1x  playing  seed 123 longest  ? keys");
+  // Too long a label is cut short at the end of a word, not the hint: a
+  // seed shows whole or not at all.
+  ViewerModel longer(10000, {}, true, 1234, 0);
+  const std::string label = "seed 12883872826046839500 highest level";
+  EXPECT_EQ(longer.StatusLine(label, 3, 7),
+            "game 3 of 7, frame 1234 of 10000  1x  playing  seed 12883872826046839500  ? keys");
+  longer.Press(Key('-'), 0);
+  EXPECT_EQ(longer.StatusLine(label, 3, 7),
+            "game 3 of 7, frame 1234 of 10000  1/2x  playing  seed  ? keys");
+  EXPECT_EQ(longer.StatusLine(std::string(100, 'x'), 3, 7),
+            "game 3 of 7, frame 1234 of 10000  1/2x  playing  ? keys");
+}
+
+struct CardCase {
+  const char* keys;
+  bool card;
+  std::int64_t frame;
+  bool paused;
+  bool quit;
+};
+
+TEST(ViewerModel, KeyCardUntilNextKeyOnlyClosesIt) {
+  const CardCase table[] = {
+      {"?", true, 1, false, false},
+      {" ?", true, 1, true, false},
+      {"??", false, 1, false, false},
+      {"?>", false, 1, false, false},
+      {"?>>", false, 2, false, false},
+      {"? ", false, 1, false, false},
+      {"?e", false, 1, false, false},
+      {"?o", false, 1, false, false},
+      {"?x", false, 1, false, false},
+      // The card gives up a number being typed; its digits close it.
+      {"g4?", true, 1, false, false},
+      {"g4?2\n", false, 1, false, false},
+      // q quits even under the card: a closed window comes as q.
+      {"?q", false, 1, false, true},
+  };
+  for (const CardCase& row : table) {
+    ViewerModel viewer = Viewer();
+    for (const char* key = row.keys; *key != '\0'; ++key) viewer.Press(Key(*key), 0);
+    SCOPED_TRACE(std::string("keys \"") + row.keys + "\"");
+    EXPECT_EQ(viewer.KeyCardShown(), row.card);
+    EXPECT_EQ(viewer.Frame(), row.frame);
+    EXPECT_EQ(viewer.Paused(), row.paused);
+    EXPECT_EQ(viewer.Quit(), row.quit);
+  }
+}
+
+TEST(ViewerModel, FilmPlaysOnUnderTheKeyCard) {
+  ViewerModel viewer = Viewer();
+  viewer.Press(Key('?'), 0);
+  for (std::int64_t t = 1; t <= 3; ++t) viewer.Advance(t * kSecond);
+  EXPECT_EQ(viewer.Frame(), 4);
+  EXPECT_TRUE(viewer.KeyCardShown());
+  EXPECT_EQ(viewer.NextFrameDue(), 4 * kSecond);
+}
+
+std::string Row(const Page& page, int row) {
+  std::string text;
+  for (int column = 0; column < TextGrid::kColumns; ++column) {
+    text += page[static_cast<std::size_t>(row * TextGrid::kColumns + column)].character;
+  }
+  return text;
+}
+
+bool SameCell(const TextGrid::Cell& a, const TextGrid::Cell& b) {
+  return a.character == b.character && a.color == b.color;
+}
+
+bool SamePage(const Page& a, const Page& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), SameCell);
+}
+
+// Whether a row of the page holds the text.
+bool Holds(const Page& page, std::string_view text) {
+  for (int row = 0; row < TextGrid::kRows; ++row) {
+    if (Row(page, row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(ViewerModel, KeyCardIsDrawnOverACopyOfThePage) {
+  // A page full of dim dots, so that whatever the card leaves shows.
+  Page frame;
+  frame.fill(TextGrid::Cell{'.', 8});
+  ViewerModel viewer = Viewer();
+  EXPECT_TRUE(SamePage(viewer.PageToShow(frame), frame));
+  viewer.Press(Key('?'), 0);
+  const Page shown = viewer.PageToShow(frame);
+  for (const std::string_view line : kKeyCardLines) EXPECT_TRUE(Holds(shown, line)) << line;
+  // The card is a box of white on black in the middle rows; the rows above
+  // and below it, and the columns beside it, are the page's.
+  int first = -1;
+  int last = -1;
+  for (int row = 0; row < TextGrid::kRows; ++row) {
+    if (std::equal(shown.begin() + row * TextGrid::kColumns,
+                   shown.begin() + (row + 1) * TextGrid::kColumns,
+                   frame.begin() + row * TextGrid::kColumns, SameCell)) {
+      continue;
+    }
+    if (first < 0) first = row;
+    last = row;
+  }
+  ASSERT_GE(first, 1);
+  EXPECT_LE(last, TextGrid::kRows - 2);
+  EXPECT_LE(std::abs((first + last) - (TextGrid::kRows - 1)), 1);
+  const std::string top = Row(shown, first);
+  const std::size_t left = top.find('+');
+  const std::size_t right = top.rfind('+');
+  EXPECT_EQ(top.substr(left, right - left + 1), "+" + std::string(right - left - 1, '-') + "+");
+  for (int row = 0; row < TextGrid::kRows; ++row) {
+    for (int column = 0; column < TextGrid::kColumns; ++column) {
+      const auto index = static_cast<std::size_t>(row * TextGrid::kColumns + column);
+      const bool inside = row >= first && row <= last && static_cast<std::size_t>(column) >= left &&
+                          static_cast<std::size_t>(column) <= right;
+      if (!inside) {
+        ASSERT_TRUE(SameCell(shown[index], frame[index])) << row << "," << column;
+      } else if (!shown[index].IsBlank()) {
+        ASSERT_EQ(shown[index].color, 15) << row << "," << column;
+      }
+    }
+  }
+  // Closed, the page is the frame again.
+  viewer.Press(Key('o'), 0);
+  EXPECT_TRUE(SamePage(viewer.PageToShow(frame), frame));
+  // Where q is no key, the card does not name it.
+  viewer.SetQuitKey(false);
+  viewer.Press(Key('?'), 0);
+  EXPECT_FALSE(Holds(viewer.PageToShow(frame), kKeyCardLines[kQuitLine]));
+  EXPECT_TRUE(Holds(viewer.PageToShow(frame), "these keys"));
 }
 
 }  // namespace

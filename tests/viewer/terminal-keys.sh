@@ -1,7 +1,8 @@
 #!/bin/sh
 # The viewer in a terminal under tmux: after each key sequence of
 # key-sequences.txt the pane's top 30 rows are --trace frame N exactly (text
-# and colours) and its row 31 names N; in a pane of exactly 30 rows the
+# and colours) and its row 31 names N; ? shows the key card until the next
+# key; in a pane of exactly 30 rows the
 # status line is left out; a smaller pane asks for room; q quits with status
 # 0 and Ctrl-C with 130, the terminal restored each time; a random file's game
 # shows its traced frames and says afterwards that the file ran dry.
@@ -23,6 +24,9 @@ page_is() {
 status_line() {
   pane_text | sed -n 31p
 }
+page_text() {
+  pane_text | head -n 30
+}
 press() {
   for key in "$@"; do
     case $key in
@@ -33,6 +37,7 @@ press() {
       BackSpace) key=BSpace ;;
       plus) key=+ ;;
       minus) key=- ;;
+      question) key='?' ;;
     esac
     tm send-keys "$key"
   done
@@ -41,6 +46,7 @@ press() {
 
 start_pane 80 31 tmux-256color "$sim" --watch --terminal --seed "$seed"
 play_key_table
+check_key_card
 tm send-keys q
 wait_for_status 5
 [ "$status" = 0 ] || fail "q ended the viewer with status $status"

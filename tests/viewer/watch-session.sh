@@ -109,3 +109,45 @@ play_key_table() {
   expect_shown "$(status_frame)" 5
   echo "$script: $rows key sequences, speed and playing all showed their frames"
 }
+
+# On a paused viewer: ? and h each show the key card over the page with the
+# status line as it was (ending "? keys"); the next key, Right, only closes
+# it, leaving the frame exactly as it was; after that Right steps again.
+check_key_card() {
+  frame=$(status_frame)
+  before=$(status_line)
+  case $before in
+    *"  ? keys") ;;
+    *) fail "the status line does not end with '? keys': '$before'" ;;
+  esac
+  for key in question h; do
+    keys=$key
+    press "$key"
+    tries=0
+    until page_text | grep -q "?  h          these keys"; do
+      tries=$((tries + 1))
+      [ "$tries" -le 50 ] || fail "after '$keys': no key card; the page shows:
+$(page_text)"
+      sleep 0.1
+    done
+    page_text >"$work/card"
+    for line in "Space         pause or play on" "g 123 Enter   go to frame 123" "q             quit"; do
+      grep -q -- "| *$line *|" "$work/card" || fail "after '$keys': the card has no '$line':
+$(cat "$work/card")"
+    done
+    # Read again a few times: a screenshot may catch the window mid-redraw.
+    tries=0
+    until [ "$(status_line)" = "$before" ]; do
+      tries=$((tries + 1))
+      [ "$tries" -le 10 ] || fail "after '$keys': the status line is '$(status_line)', not '$before'"
+      sleep 0.1
+    done
+    keys="$key Right"
+    press Right
+    expect_shown "$frame" 5
+  done
+  keys="Right"
+  press Right
+  expect_shown $((frame + 1)) 5
+  echo "$script: the key card showed on ? and h, and the next key closed it"
+}

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The viewer in its window under Xvfb: after each key sequence of
 # key-sequences.txt the window's top 640 x 480 pixels, read back into text,
-# are --trace frame N exactly and the status line below them names N; q
+# are --trace frame N exactly and the status line below them names N; ? shows
+# the key card until the next key; the status line is dimmed; q
 # quits with status 0, and so does closing the window.
 #
 #   window-keys.sh BATTLE-SIM SCREEN-GRID SEND-WINDOW-CLOSE
@@ -24,6 +25,11 @@ page_is() {
     convert "$work/whole.ppm" -crop 640x480+0+0 +repage "ppm:$work/page.ppm" &&
     "$screen_grid" "$work/page.ppm" "$1" >/dev/null 2>&1
 }
+page_text() {
+  import -window "$window" -depth 8 "ppm:$work/card-shot.ppm" 2>/dev/null &&
+    convert "$work/card-shot.ppm" -crop 640x480+0+0 +repage "ppm:$work/card.ppm" &&
+    "$screen_grid" "$work/card.ppm" 2>/dev/null | head -n 30
+}
 # The status row drawn as the first row of a page of its own, read back.
 status_line() {
   import -window "$window" -depth 8 "ppm:$work/status-shot.ppm" 2>/dev/null &&
@@ -44,6 +50,20 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "${WIDTH}x${HEIGHT}" = 640x496 ] || fail "the window measures ${WIDTH}x${HEIGHT}, not 640x496"
 focus_window "$window"
 play_key_table
+check_key_card
+# The status line is dimmed (dark grey, attribute 8), set apart from the page.
+status_colours() {
+  import -window "$window" -depth 8 "ppm:$work/dim-shot.ppm" 2>/dev/null &&
+    convert "$work/dim-shot.ppm" -crop 640x16+0+480 +repage -background black -extent 640x480 \
+      "ppm:$work/dim.ppm" 2>/dev/null &&
+    "$screen_grid" "$work/dim.ppm" 2>/dev/null | sed -n 31p | tr -d '.'
+}
+tries=0
+until colours=$(status_colours) && [ -n "$colours" ] && [ -z "$(echo "$colours" | tr -d 8)" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -le 10 ] || fail "the status line is not all dark grey: '$colours'"
+  sleep 0.1
+done
 press q
 wait_for_game 5
 [ "$game_status" = 0 ] || fail "q ended the viewer with status $game_status"

@@ -32,6 +32,16 @@ TEST(ViewerKeys, ThePagesKeyNamesMeanTheWindowViewersKeys) {
       {"0", ViewerKey::kDigit, 0},
       {"7", ViewerKey::kDigit, 7},
       {"9", ViewerKey::kDigit, 9},
+      {"?", ViewerKey::kKeys, 0},
+      {"h", ViewerKey::kKeys, 0},
+      {"H", ViewerKey::kKeys, 0},
+      // Keys of no work of their own, which still close the key card; q is
+      // one, since a page is closed by its tab.
+      {"q", ViewerKey::kOther, 0},
+      {"x", ViewerKey::kOther, 0},
+      {"ArrowUp", ViewerKey::kOther, 0},
+      {"F5", ViewerKey::kOther, 0},
+      {"00", ViewerKey::kOther, 0},
   };
   for (const auto& c : cases) {
     const std::optional<ViewerInput> input = ViewerInputForKey(c.key);
@@ -39,9 +49,10 @@ TEST(ViewerKeys, ThePagesKeyNamesMeanTheWindowViewersKeys) {
     EXPECT_EQ(input->key, c.meaning) << c.key;
     EXPECT_EQ(input->digit, c.digit) << c.key;
   }
-  // The browser keeps these; a page is closed by its tab, not by q.
+  // Held for another key (Shift for ?): no key at all, or the card would
+  // close before ? came.
   for (const std::string_view key :
-       {"Tab", "q", "Shift", "x", "", "ArrowUp", "F5", "00", "Space"}) {
+       {"Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", ""}) {
     EXPECT_FALSE(ViewerInputForKey(key).has_value()) << key;
   }
 }

@@ -1,0 +1,107 @@
+// The viewer's loop on a display that plays a script of keys, in real time:
+// the key card over a channel's moment and on into the next game.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/RandomSource.h"
+#include "viewer/KeyCard.h"
+#include "viewer/ViewerRun.h"
+
+namespace battle::viewer {
+namespace {
+
+// Answers each wait with the script's next entry: a key at once, or nothing
+// once the time is up. Past the end of the script, q.
+class ScriptedDisplay final : public ViewerDisplay {
+ public:
+  struct Shown {
+    Page page;
+    std::string status;
+  };
+
+  explicit ScriptedDisplay(std::vector<std::optional<ViewerInput>> script)
+      : script_(std::move(script)) {}
+
+  void Show(const Page& page, std::string_view status) override {
+    shown.push_back({page, std::string(status)});
+  }
+  std::optional<ViewerInput> WaitForInput(int timeout_ms) override {
+    if (next_ == script_.size()) return ViewerInput{ViewerKey::kQuit};
+    const std::optional<ViewerInput> entry = script_[next_++];
+    if (!entry) std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, timeout_ms)));
+    return entry;
+  }
+  bool ScriptDone() const { return next_ == script_.size(); }
+
+  std::vector<Shown> shown;
+
+ private:
+  std::vector<std::optional<ViewerInput>> script_;
+  std::size_t next_ = 0;
+};
+
+bool SamePage(const Page& a, const Page& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+    return x.character == y.character && x.color == y.color;
+  });
+}
+
+// What each Show was: "29 card" or "30 page", by the frame its status line
+// names and whether the page was that frame's or under the card.
+std::vector<std::string> WhatWasShown(const ViewerFilm& film, const ScriptedDisplay& display) {
+  std::vector<std::string> what;
+  for (const ScriptedDisplay::Shown& shown : display.shown) {
+    const std::int64_t frame = std::stoll(shown.status.substr(shown.status.find("frame ") + 6));
+    const Page page = film.PageAt(frame);
+    std::string kind = "other";
+    if (SamePage(shown.page, page)) kind = "page";
+    if (SamePage(shown.page, WithKeyCard(page, true))) kind = "card";
+    what.push_back(std::to_string(frame) + " " + kind);
+  }
+  return what;
+}
+
+constexpr ViewerInput kKeysKey{ViewerKey::kKeys};
+constexpr ViewerInput kOtherKey{ViewerKey::kOther};
+constexpr ViewerInput kRightKey{ViewerKey::kStepForward};
+
+TEST(ViewerRun, KeyCardStaysOverMomentIntoNextGame) {
+  const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(7), 100);
+  ViewerStart start;
+  start.frame = 29;
+  start.until = 30;
+  start.key_card = true;
+  // Frame 30 is reached under the card; a key closes it and ? opens it again,
+  // each holding the moment anew, which then runs out.
+  ScriptedDisplay display({std::nullopt, kOtherKey, kKeysKey, std::nullopt});
+  const ViewerResult result = RunViewer(film, display, start);
+  EXPECT_TRUE(display.ScriptDone());
+  EXPECT_EQ(result.end, ViewerEnd::kReached);
+  EXPECT_TRUE(result.key_card);
+  EXPECT_EQ(WhatWasShown(film, display),
+            (std::vector<std::string>{"29 card", "30 card", "30 page", "30 card"}));
+}
+
+TEST(ViewerRun, AnyOtherKeyAtTheMomentMovesOn) {
+  const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(7), 100);
+  ViewerStart start;
+  start.frame = 29;
+  start.until = 30;
+  ScriptedDisplay display({std::nullopt, kRightKey});
+  const ViewerResult result = RunViewer(film, display, start);
+  EXPECT_TRUE(display.ScriptDone());
+  EXPECT_EQ(result.end, ViewerEnd::kReached);
+  EXPECT_FALSE(result.key_card);
+  EXPECT_EQ(WhatWasShown(film, display), (std::vector<std::string>{"29 page", "30 page"}));
+}
+
+}  // namespace
+}  // namespace battle::viewer
