@@ -26,7 +26,7 @@ class ProgramSearch : public ::testing::Test {
 
   fs::path Make(const std::string& folder, bool runnable) {
     fs::create_directories(root_ / folder);
-    const fs::path file = root_ / folder / "tool";
+    fs::path file = root_ / folder / "tool";
     std::ofstream(file) << "#!/bin/sh\n";
     fs::permissions(file, runnable ? fs::perms::owner_all : fs::perms::owner_read);
     return file;
