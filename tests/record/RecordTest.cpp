@@ -590,5 +590,42 @@ TEST(RecordFiles, CompleteFileReplacesOld) {
   EXPECT_EQ(files, 1U);
 }
 
+// Two recordings started together for one new OUT: whichever comes second,
+// at the start or at the very end, is told so, and the file is the other's
+// recording whole; nothing else is left in the folder.
+TEST(RecordFiles, RacingRecordingsLeaveOneWhole) {
+  for (int round = 0; round < 6; ++round) {
+    const ScratchDirectory scratch;
+    const std::string path = scratch.Path() + "/game.txt";
+    const std::vector<std::string> seeds = {"7", "8"};
+    std::vector<SimRun> runs(seeds.size());
+    {
+      std::vector<std::thread> racers;
+      for (std::size_t i = 0; i < seeds.size(); ++i) {
+        racers.emplace_back([&, i] {
+          runs[i] = RunBattleSim({"--record", path, "--seed", seeds[i], "--to", "300"});
+        });
+      }
+      for (std::thread& racer : racers) racer.join();
+    }
+    const auto winner = std::find_if(runs.begin(), runs.end(),
+                                     [](const SimRun& run) { return run.exit_status == 0; });
+    ASSERT_NE(winner, runs.end()) << runs[0].err << runs[1].err;
+    const SimRun& loser = runs[winner == runs.begin() ? 1 : 0];
+    EXPECT_NE(loser.exit_status, 0);
+    EXPECT_EQ(std::count(loser.err.begin(), loser.err.end(), '\n'), 1) << loser.err;
+    EXPECT_NE(loser.err.find("--overwrite"), std::string::npos) << loser.err;
+    const std::string& seed = seeds[static_cast<std::size_t>(winner - runs.begin())];
+    const SimRun alone =
+        RunBattleSim({"--record", "-", "--format", "txt", "--seed", seed, "--to", "300"});
+    EXPECT_EQ(ReadFile(path), alone.out);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.Path())) {
+      ++files;
+    }
+    EXPECT_EQ(files, 1U);
+  }
+}
+
 }  // namespace
 }  // namespace battle::sim::test
