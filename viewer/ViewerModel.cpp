@@ -48,6 +48,9 @@ void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
   if (typed_) {
     switch (input.key) {
       case ViewerKey::kDigit:
+        // Leading zeros count for nothing; past kMostDigits the number is
+        // already past any film, which goes to its last frame.
+        if (*typed_ == "0") typed_->clear();
         if (typed_->size() < kMostDigits) typed_->push_back(static_cast<char>('0' + input.digit));
         return;
       case ViewerKey::kBackspace:

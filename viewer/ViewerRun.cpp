@@ -66,10 +66,11 @@ ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Vie
       if (model.Quit()) return {ViewerEnd::kQuit, false};
     } else {
       model.Advance(NowMicros());
-      // Only playing on reaches the frame; keys that jump there do not.
-      reached = start.until && model.Frame() >= until;
-      hold_until = NowMicros() + kHoldMicros;
     }
+    // Playing on reaches the frame, and so do keys that go there or past it
+    // (End pauses at the last frame, which would otherwise wait for ever).
+    reached = start.until && model.Frame() >= until;
+    hold_until = NowMicros() + kHoldMicros;
   }
 }
 

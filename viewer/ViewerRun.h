@@ -35,7 +35,8 @@ struct ViewerResult {
 };
 
 // Shows the film on the display and answers its keys until q or a close
-// (kQuit), or until start.until is reached (kReached). Once it is reached,
+// (kQuit), or until start.until is reached (kReached), by playing on or by
+// a key that goes there or past it. Once it is reached,
 // the frame stays a moment: any key then moves on, but one that opens or
 // closes the key card, which holds the frame a moment more.
 ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start);

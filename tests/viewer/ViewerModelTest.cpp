@@ -104,6 +104,10 @@ TEST(ViewerModel, KeySequences) {
       {"g42x", 1, 1, false, "1x"},
       {"g42>", 1, 2, false, "1x"},
       {"g99999999999999999999999\n", 1, 100, true, "1x"},
+      // Leading zeros count for nothing, however many.
+      {"g0000000000000000000000042\n", 1, 42, false, "1x"},
+      {"g000\n", 50, 1, false, "1x"},
+      {"g00000000000000000000001000000000000000000000\n", 1, 100, true, "1x"},
       {"+", 1, 1, false, "2x"},
       {"++++++++++", 1, 1, false, "64x"},
       {"-", 1, 1, false, "1/2x"},

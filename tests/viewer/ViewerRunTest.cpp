@@ -36,12 +36,18 @@ class ScriptedDisplay final : public ViewerDisplay {
   std::optional<ViewerInput> WaitForInput(int timeout_ms) override {
     if (next_ == script_.size()) return ViewerInput{ViewerKey::kQuit};
     const std::optional<ViewerInput> entry = script_[next_++];
+    if (!entry && timeout_ms < 0) {
+      // A real display would wait here until the next key, for ever.
+      waited_for_ever = true;
+      return ViewerInput{ViewerKey::kQuit};
+    }
     if (!entry) std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, timeout_ms)));
     return entry;
   }
   bool ScriptDone() const { return next_ == script_.size(); }
 
   std::vector<Shown> shown;
+  bool waited_for_ever = false;
 
  private:
   std::vector<std::optional<ViewerInput>> script_;
@@ -101,6 +107,23 @@ TEST(ViewerRun, AnyOtherKeyAtTheMomentMovesOn) {
   EXPECT_EQ(result.end, ViewerEnd::kReached);
   EXPECT_FALSE(result.key_card);
   EXPECT_EQ(WhatWasShown(film, display), (std::vector<std::string>{"29 page", "30 page"}));
+}
+
+// Keys that go to the moment or past it reach it as playing on does: End,
+// which pauses at the last frame, moves on after the hold.
+TEST(ViewerRun, KeysThatGoPastTheMomentMoveOn) {
+  const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(7), 100);
+  const ViewerInput keys[] = {{ViewerKey::kLastFrame}, {ViewerKey::kNextChapter}};
+  for (const ViewerInput& key : keys) {
+    ViewerStart start;
+    start.frame = 29;
+    start.until = 30;
+    ScriptedDisplay display({key, std::nullopt});
+    const ViewerResult result = RunViewer(film, display, start);
+    EXPECT_FALSE(display.waited_for_ever);
+    EXPECT_TRUE(display.ScriptDone());
+    EXPECT_EQ(result.end, ViewerEnd::kReached);
+  }
 }
 
 }  // namespace
