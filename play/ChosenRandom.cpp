@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/ShownText.h"
 #include "play/RandomFile.h"
 
 namespace battle::play {

@@ -35,39 +35,6 @@ std::string Excerpt(std::string_view start, bool goes_on) {
   return "\"" + shown + "\"";
 }
 
-// How many bytes, from the start of text, form one character that prints as
-// itself in UTF-8 (printable ASCII or a code point from U+00A0 up); 0 when
-// the first byte starts no such character.
-std::size_t PrintableCharacterLength(std::string_view text) {
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(0);
-  if (lead >= 0x20 && lead < 0x7f) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (lead == 0xc2) {
-    length = 2;
-    low = 0xa0;  // U+0080 to U+009F are control codes
-  } else if (lead > 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;   // no overlong forms
-    if (lead == 0xed) high = 0x9f;  // no surrogates
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;  // nothing past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t at = 2; at < length; ++at) {
-    if (byte(at) < 0x80 || byte(at) > 0xbf) return 0;
-  }
-  return length;
-}
-
 }  // namespace
 
 RandomNumberReader::RandomNumberReader(ReadFunction read)
@@ -202,40 +169,5 @@ RandomFile::RandomFile(int fd)
       }) {}
 
 RandomFile::~RandomFile() { ::close(fd_); }
-
-std::string ShownFileName(std::string_view name) {
-  bool plain = !name.empty();
-  for (std::size_t at = 0; plain && at < name.size();) {
-    const std::size_t length = PrintableCharacterLength(name.substr(at));
-    plain = length != 0;
-    at += length;
-  }
-  if (plain) return std::string(name);
-  static constexpr char kHexDigits[] = "0123456789abcdef";
-  std::string shown = "\"";
-  for (std::size_t at = 0; at < name.size();) {
-    const std::size_t length = PrintableCharacterLength(name.substr(at));
-    if (length != 0) {
-      const std::string_view character = name.substr(at, length);
-      if (character == "\"" || character == "\\") shown += '\\';
-      shown += character;
-      at += length;
-      continue;
-    }
-    const auto code = static_cast<unsigned char>(name[at++]);
-    if (code == '\n') {
-      shown += "\\n";
-    } else if (code == '\t') {
-      shown += "\\t";
-    } else if (code == '\r') {
-      shown += "\\r";
-    } else {
-      shown += "\\x";
-      shown += kHexDigits[code >> 4];
-      shown += kHexDigits[code & 0x0f];
-    }
-  }
-  return shown + "\"";
-}
 
 }  // namespace battle::play

@@ -92,10 +92,4 @@ class RandomFile {
   RandomNumberReader numbers_;
 };
 
-// A file name as a one-line message may show it: as it is when every
-// character prints as itself, else in double quotes with C escapes ("\n",
-// "\033", "\x80", ...) for the characters that would not, so that no name
-// can break a message into lines or send control codes to a terminal.
-std::string ShownFileName(std::string_view name);
-
 }  // namespace battle::play

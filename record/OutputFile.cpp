@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ShownText.h"
 #include "play/RandomFile.h"
 
 namespace battle::record {
@@ -103,7 +104,7 @@ void Disarm() {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-std::string Shown(const std::string& path) { return play::ShownFileName(path); }
+std::string Shown(const std::string& path) { return ShownFileName(path); }
 
 // A short hidden name for a temporary file, whatever the length of the
 // name it stands in for: ".battle-" and six letters or digits.

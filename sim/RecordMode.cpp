@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/RandomSource.h"
+#include "platform/ShownText.h"
 #include "play/ChosenRandom.h"
 #include "play/RandomFile.h"
 #include "record/BattleLog.h"
@@ -47,13 +48,13 @@ bool IsFolder(const std::string& path) {
 int RunRecord(const RecordOptions& options) {
   if (options.out != "-" && (options.out.back() == '/' || IsFolder(options.out))) {
     std::fprintf(stderr, "battle-sim: %s: is a folder, not a file to record into\n",
-                 play::ShownFileName(options.out).c_str());
+                 ShownFileName(options.out).c_str());
     return kBadUsageStatus;
   }
   // Recording into the random file would lose the numbers being read.
   if (options.random_file && record::SameFile(options.out, *options.random_file)) {
     std::fprintf(stderr, "battle-sim: %s: is the random file; record into another file\n",
-                 options.out == "-" ? "stdout" : play::ShownFileName(options.out).c_str());
+                 options.out == "-" ? "stdout" : ShownFileName(options.out).c_str());
     return kBadUsageStatus;
   }
   play::ChosenRandom random;
@@ -102,7 +103,7 @@ int RunRecord(const RecordOptions& options) {
 
   if (result.stopped) {
     error = output->WriteProblem();
-    const std::string shown = options.out == "-" ? "stdout" : play::ShownFileName(options.out);
+    const std::string shown = options.out == "-" ? "stdout" : ShownFileName(options.out);
     std::fprintf(stderr, "battle-sim: %s: %s; the recording stopped at frame %lld\n", shown.c_str(),
                  error.c_str(), static_cast<long long>(result.frames_played));
     return 1;
@@ -119,7 +120,7 @@ int RunRecord(const RecordOptions& options) {
     std::fprintf(stderr,
                  "battle-sim: %s: the game asked for more than its %zu random numbers before "
                  "frame %lld; nothing was recorded\n",
-                 play::ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
+                 ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
                  static_cast<long long>(options.from));
     return kBadUsageStatus;
   }
@@ -130,15 +131,14 @@ int RunRecord(const RecordOptions& options) {
     return kBadUsageStatus;
   }
   if (!sink->Finish(result.end, error) || !output->Commit(error)) {
-    std::fprintf(stderr, "battle-sim: %s: %s\n", play::ShownFileName(options.out).c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "battle-sim: %s: %s\n", ShownFileName(options.out).c_str(), error.c_str());
     return 1;
   }
   if (result.ran_out_of_random_numbers) {
     std::fprintf(stderr,
                  "battle-sim: %s: the game asked for more than its %zu random numbers; the "
                  "recording stopped after frame %lld\n",
-                 play::ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
+                 ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
                  static_cast<long long>(result.frames_played));
   }
   return 0;

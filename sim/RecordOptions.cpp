@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/ShownText.h"
 #include "platform/WholeNumber.h"
 #include "sim/SimOptions.h"
 
@@ -73,7 +74,7 @@ std::optional<CommandLineExit> CheckOut(const RecordArguments& raw, RecordOption
   if (raw.out != "-") named = FormatOfName(raw.out);
   if (!raw.format.empty()) {
     const std::optional<RecordFormat> chosen = FormatNamed(raw.format);
-    if (!chosen) return Refuse("--format: \"" + raw.format + "\" is not cast, gif or txt");
+    if (!chosen) return Refuse("--format: " + QuotedText(raw.format) + " is not cast, gif or txt");
     if (named.has_value() && named.value() != chosen.value()) {
       return Refuse("--format " + raw.format + " does not match the name " + raw.out);
     }
@@ -109,7 +110,7 @@ void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
                "With --record: replace OUT if it is an existing file (else it is refused).")
       ->check(CLI::Validator(
           [](const std::string& text) {
-            return text == "true" ? std::string{} : "takes no value (got \"" + text + "\")";
+            return text == "true" ? std::string{} : "takes no value (got " + QuotedText(text) + ")";
           },
           ""));
 }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/ShownText.h"
 #include "platform/WholeNumber.h"
 #include "sim/GameRecords.h"
 #include "sim/HelpText.h"
@@ -71,7 +72,7 @@ void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::st
   app.add_flag(name, target, description)
       ->check(CLI::Validator(
           [](const std::string& text) {
-            return text == "true" ? std::string{} : "takes no value (got \"" + text + "\")";
+            return text == "true" ? std::string{} : "takes no value (got " + QuotedText(text) + ")";
           },
           ""));
 }
@@ -149,12 +150,12 @@ Checked CheckStatistics(const Arguments& given, int default_jobs) {
   if (given.records) {
     const std::string& path = *given.records;
     if (!RecordsFormatOf(path)) {
-      return Refuse("--records \"" + path + "\": the name must end in .csv or .jsonl");
+      return Refuse("--records " + QuotedText(path) + ": the name must end in .csv or .jsonl");
     }
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0) {
-      return Refuse("--records \"" + path +
-                    "\": the file exists, and battle-sim does not overwrite it");
+      return Refuse("--records " + QuotedText(path) +
+                    ": the file exists, and battle-sim does not overwrite it");
     }
   }
   SimOptions options;
@@ -347,9 +348,9 @@ CommandLineExit RefuseLeftOver(const std::string& argument) {
   if (looks_like_option) {
     std::string name = argument.substr(0, argument.find('='));
     if (name == "-" || name == "--") name = argument;
-    return Refuse(name + ": no such option (see --help)");
+    return Refuse(ShownFileName(name) + ": no such option (see --help)");
   }
-  return Refuse("\"" + argument + "\": an argument outside any option (see --help)");
+  return Refuse(QuotedText(argument) + ": an argument outside any option (see --help)");
 }
 
 std::string HelpText(const CLI::App& app, const std::vector<Mode>& modes, int width) {
@@ -396,14 +397,14 @@ constexpr const char* kVersionText =
 
 }  // namespace
 
-CommandLineExit Refuse(std::string message) {
-  std::replace_if(
-      message.begin(), message.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return CommandLineExit{kBadUsageStatus, "", "battle-sim: " + message + "\n"};
+CommandLineExit Refuse(const std::string& message) {
+  // The values in the message are quoted already; this keeps anything else
+  // from outside (CLI11's own words about an option) to one plain line.
+  return CommandLineExit{kBadUsageStatus, "", "battle-sim: " + PrintableText(message) + "\n"};
 }
 
 std::string NotAWholeNumber(const std::string& text, std::uint64_t lowest, std::uint64_t highest) {
-  return "\"" + text + "\" is not a whole number from " + std::to_string(lowest) + " to " +
+  return QuotedText(text) + " is not a whole number from " + std::to_string(lowest) + " to " +
          std::to_string(highest);
 }
 
@@ -452,7 +453,7 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
     if (left_over == "--" && !past_marker) {
       past_marker = true;
     } else if (past_marker) {
-      return Refuse("\"" + left_over + "\": an argument outside any option (see --help)");
+      return Refuse(QuotedText(left_over) + ": an argument outside any option (see --help)");
     } else {
       return RefuseLeftOver(left_over);
     }

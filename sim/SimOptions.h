@@ -88,7 +88,7 @@ inline constexpr int kLongestPauseMs = 3'600'000;
 
 // The refusal of a command line: status 2 and "battle-sim: message" on
 // stderr, on one line.
-CommandLineExit Refuse(std::string message);
+CommandLineExit Refuse(const std::string& message);
 
 // How every option refuses a number: "\"12x\" is not a whole number from 1 to
 // 1000000", after the option's name.

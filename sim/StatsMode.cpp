@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/ShownText.h"
 #include "play/RandomFile.h"
 #include "record/OutputFile.h"
 #include "sim/ManyGames.h"
@@ -98,7 +99,7 @@ int RunStatistics(const StatsOptions& options) {
     std::string error;
     if (!records_file->Commit(error)) {
       std::fprintf(stderr, "battle-sim: --records: %s: %s\n",
-                   play::ShownFileName(*options.records).c_str(), error.c_str());
+                   ShownFileName(*options.records).c_str(), error.c_str());
       return 1;
     }
   }

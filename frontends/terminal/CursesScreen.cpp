@@ -15,6 +15,7 @@
 #include "frontends/terminal/TerminalColors.h"
 #include "frontends/terminal/TerminalSignals.h"
 #include "platform/ProgramSearch.h"
+#include "platform/ShownText.h"
 #include "platform/TextGrid.h"
 
 namespace battle {
@@ -42,11 +43,11 @@ bool CursesScreen::Start(std::FILE* output, std::string& error) {
   }
   handle = newterm(nullptr, output, stdin);
   if (handle == nullptr) {
-    error = std::string("the terminal type \"") + type + "\" is unknown";
+    error = "the terminal type " + QuotedText(type) + " is unknown";
     return false;
   }
   if (!HasCapability(tigetstr("cup"))) {
-    error = std::string("the terminal type \"") + type + "\" cannot move its cursor";
+    error = "the terminal type " + QuotedText(type) + " cannot move its cursor";
     End();
     return false;
   }

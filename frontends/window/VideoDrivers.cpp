@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ShownText.h"
+
 namespace battle {
 namespace {
 
@@ -82,7 +84,7 @@ std::optional<std::string> RestrictToVisibleVideoDrivers() {
       visible += name;
     }
     if (visible.empty()) {
-      return "SDL_VIDEODRIVER=" + Quoted(named) +
+      return "SDL_VIDEODRIVER=" + QuotedText(named) +
              " draws the game where no one can see it; unset it to use the display";
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, visible.c_str(), SDL_HINT_OVERRIDE);
@@ -103,27 +105,28 @@ std::optional<std::string> RestrictToVisibleVideoDrivers() {
 }
 
 std::string DisplayNameForMessage() {
-  if (IsSet("DISPLAY")) return "display " + Quoted(SDL_getenv("DISPLAY"));
-  if (IsSet("WAYLAND_DISPLAY")) return "Wayland display " + Quoted(SDL_getenv("WAYLAND_DISPLAY"));
+  if (IsSet("DISPLAY")) return "display " + QuotedText(SDL_getenv("DISPLAY"));
+  if (IsSet("WAYLAND_DISPLAY"))
+    return "Wayland display " + QuotedText(SDL_getenv("WAYLAND_DISPLAY"));
   return "the display";
 }
 
 std::string DescribeVideoFailure(const std::string& sdl_error, const std::string& library_says) {
   if (OutOfDescriptors()) return DescribeSystemError(EMFILE);
   const std::string cause = library_says.empty() ? sdl_error : library_says;
-  if (UserNamedVideoDriver()) return Escaped(cause);
+  if (UserNamedVideoDriver()) return PrintableText(cause);
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
     return "no display found (DISPLAY is not set)";
   }
   if (IsSet("DISPLAY")) {
-    return "cannot reach " + DisplayNameForMessage() + " (" + Escaped(cause) + ")";
+    return "cannot reach " + DisplayNameForMessage() + " (" + PrintableText(cause) + ")";
   }
-  return "no display found (" + Escaped(cause) + ")";
+  return "no display found (" + PrintableText(cause) + ")";
 }
 
 std::string DescribeWindowFailure(const std::string& sdl_error) {
   if (OutOfDescriptors()) return DescribeSystemError(EMFILE);
-  return sdl_error.empty() ? "unknown SDL error" : Escaped(sdl_error);
+  return sdl_error.empty() ? "unknown SDL error" : PrintableText(sdl_error);
 }
 
 std::string DescribeSystemError(int error_number) {
@@ -138,29 +141,5 @@ std::string DescribeSystemError(int error_number) {
   }
   return std::strerror(error_number);
 }
-
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (const char character : text) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (character == '"' || character == '\\') {
-      escaped += '\\';
-      escaped += character;
-    } else if (character == '\n') {
-      escaped += "\\n";
-    } else if (character == '\t') {
-      escaped += "\\t";
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      std::array<char, 5> escape{};
-      std::snprintf(escape.data(), escape.size(), "\\x%02x", byte);
-      escaped += escape.data();
-    } else {
-      escaped += character;
-    }
-  }
-  return escaped;
-}
-
-std::string Quoted(std::string_view text) { return '"' + Escaped(text) + '"'; }
 
 }  // namespace battle

@@ -31,12 +31,4 @@ std::string DescribeWindowFailure(const std::string& sdl_error);
 // so, with its limit.
 std::string DescribeSystemError(int error_number);
 
-// text with every control character, quote, backslash and byte outside
-// ASCII written as an escape (\n, \t, \x1b): text from the environment or a
-// library can neither break a message's line nor send codes to the user's
-// terminal.
-std::string Escaped(std::string_view text);
-// Escaped text between double quotes, for a name.
-std::string Quoted(std::string_view text);
-
 }  // namespace battle

@@ -165,22 +165,5 @@ TEST(RandomFileTest, AFailedReadStopsTheNumbersWithItsReason) {
   EXPECT_EQ(reader.Error()->reason, std::string("cannot read: ") + std::strerror(EIO));
 }
 
-TEST(RandomFileTest, OddFileNamesAreQuoted) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"/tmp/numbers.random", "/tmp/numbers.random"},
-      {"h\xc3\xa9ros \"1\"", "h\xc3\xa9ros \"1\""},
-      {"two\nlines", R"("two\nlines")"},
-      {"\x1b[31mred", R"("\x1b[31mred")"},
-      {"tab\tand\rcr \"q\" \\", R"("tab\tand\rcr \"q\" \\")"},
-      {"csi\xc2\x9b"
-       "2J",
-       R"("csi\xc2\x9b2J")"},
-      {"bad\xff\xc3", R"("bad\xff\xc3")"},
-      {"del\x7f", R"("del\x7f")"},
-      {"", "\"\""},
-  };
-  for (const auto& [name, shown] : cases) EXPECT_EQ(play::ShownFileName(name), shown) << shown;
-}
-
 }  // namespace
 }  // namespace battle::play

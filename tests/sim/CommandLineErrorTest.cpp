@@ -76,6 +76,26 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
        "--max-battles: \"0\" is not a whole number from 1 to 9223372036854775807"},
       {{"--window", "--seed", "1", "--pause-ms", "3600001"},
        "--pause-ms: \"3600001\" is not a whole number from 0 to 3600000"},
+      // Values with control codes or bytes that are not UTF-8 are shown
+      // escaped, so that none reaches the terminal as a code.
+      {{"--trace", "--seed", "1\x1b]0;PWN\a\x1b[2J"},
+       R"(--seed: "1\x1b]0;PWN\x07\x1b[2J" )" + seed_range},
+      {{"--games", "2\n3"}, R"(--games: "2\n3" is not a whole number from 1 to 1000000)"},
+      {{"--notable",
+        "\xc2\x9b"
+        "2J"},
+       R"(--notable: "\xc2\x9b2J" is not a whole number from 1 to 1000000)"},
+      {{"--watch", "--seed", "1", "--max-pauses", "\xff"},
+       R"(--max-pauses: "\xff" is not a whole number from 1 to 1000000)"},
+      {{"--window", "--seed", "1", "--pause-ms", "5\r"},
+       R"(--pause-ms: "5\r" is not a whole number from 0 to 3600000)"},
+      {{"--record", "-", "--format", "\x1b[31mgif", "--seed", "1"},
+       R"(--format: "\x1b[31mgif" is not cast, gif or txt)"},
+      {{"--record", "-", "--format", "txt", "--seed", "1", "--from", "\t"},
+       R"(--from: "\t" is not a whole number from 1 to 9223372036854775807)"},
+      {{"--x\x1b[2J"}, R"("--x\x1b[2J": no such option (see --help))"},
+      {{"--trace", "--seed", "1", "\x07"},
+       R"("\x07": an argument outside any option (see --help))"},
       // Modes and the options that go with them.
       {{"--trace"}, "--trace needs exactly one of --random-file FILE and --seed S"},
       {{"--trace", "--seed", "1", "--random-file", good},

@@ -13,12 +13,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/HeadlessPlatform.h"
+#include "platform/ShownText.h"
 #include "play/RandomFile.h"
 #include "sim/ChosenGame.h"
 #include "tests/support/SimRun.h"
@@ -33,7 +35,7 @@ void ExpectRefused(const std::vector<std::string>& arguments, const std::string&
   std::string shown;
   for (const std::string& argument : arguments) {
     shown += ' ';
-    shown += play::ShownFileName(argument.substr(0, 60));
+    shown += ShownFileName(argument.substr(0, 60));
   }
   // Should a refusal be missed, no window may open on the tester's desktop.
   // Refusing bad input takes no more memory than a short run.
@@ -206,6 +208,26 @@ TEST(HostileInputTest, EveryBadOptionIsRefusedInEveryMode) {
       {{"--terminal", "--window", "--seed", "1"}, "choose one of"},
   };
   for (const BadOptions& bad : cases) ExpectRefused(bad.arguments, bad.names);
+}
+
+// A terminal type from the environment is named in the message, escaped:
+// its codes would otherwise set the title and clear the user's screen.
+TEST(HostileInputTest, TermValueIsShownEscaped) {
+  const char* old = std::getenv("TERM");
+  const std::string kept = old == nullptr ? "" : old;
+  ::setenv("TERM", "\x1b]0;PWN\a\x1b[2J", 1);
+  int status = -1;
+  const std::string shown = RunOnTerminal({"--terminal", "--seed", "1"}, 80, false, false, &status);
+  if (old == nullptr) {
+    ::unsetenv("TERM");
+  } else {
+    ::setenv("TERM", kept.c_str(), 1);
+  }
+  EXPECT_EQ(status, 1) << shown;
+  EXPECT_EQ(shown,
+            "battle-sim: cannot play in the terminal: the terminal type "
+            "\"\\x1b]0;PWN\\x07\\x1b[2J\" is unknown\n")
+      << shown;
 }
 
 }  // namespace
