@@ -129,8 +129,8 @@ RandomFileParse ParseRandomFile(std::string_view contents) {
 }
 
 std::unique_ptr<RandomFile> RandomFile::Open(const std::string& path, std::string& problem) {
-  // Without O_NONBLOCK, opening a named pipe that nobody writes to would wait
-  // for a writer for ever; with it, such a pipe reads as empty.
+  // O_NONBLOCK opens a named pipe at once, so that a device or a folder is
+  // refused without waiting; the pipe's writer is waited for below.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     problem = std::strerror(errno);
@@ -144,7 +144,20 @@ std::unique_ptr<RandomFile> RandomFile::Open(const std::string& path, std::strin
     ::close(fd);
     return nullptr;
   }
-  // A pipe's writer may still be on its way: wait for what it sends.
+  // A pipe's writer may still be on its way, as with any reader of a pipe:
+  // until it has written, or come and gone, a read would find the pipe
+  // empty. Linux reports no hang-up on a pipe whose writer has not come yet
+  // since it was opened, so poll waits for the writer.
+  if (S_ISFIFO(info.st_mode)) {
+    pollfd ready{fd, POLLIN, 0};
+    while (::poll(&ready, 1, -1) < 0) {
+      if (errno != EINTR) {
+        problem = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+      }
+    }
+  }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     problem = std::strerror(errno);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/HeadlessPlatform.h"
@@ -80,9 +81,6 @@ TEST(HostileInputTest, BadFileRefusedEverywhere) {
   const std::string gone = files.Write("gone", "1\n2\n");
   std::filesystem::remove(gone);
   std::filesystem::create_symlink(dir + "/nowhere", dir + "/dangling");
-  // A named pipe that nobody ever writes to.
-  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
-
   // Zeros up to 4 GiB with no newline in sight, taking no room on the disk:
   // its first line is refused without reading it all.
   const std::string sparse = files.Write("sparse", "");
@@ -103,7 +101,6 @@ TEST(HostileInputTest, BadFileRefusedEverywhere) {
       {dir, "is a directory"},
       {gone, "gone: No such file"},
       {dir + "/dangling", "dangling: No such file"},
-      {dir + "/fifo", "fifo: holds no numbers"},
       {"/dev/zero", "not a file"},
       // A name is shown quoted and escaped when it would not print as itself.
       {files.Write("two\nlines", ""), R"(/two\nlines": holds no numbers)"},
@@ -114,6 +111,54 @@ TEST(HostileInputTest, BadFileRefusedEverywhere) {
       if (bad.before_start || mode == "--trace") {
         ExpectRefused({mode, "--random-file", bad.path}, bad.names);
       }
+    }
+  }
+}
+
+// A named pipe as the random file, whoever opens it first: battle-sim waits
+// for its writer as any reader of a pipe does, and a writer that comes and
+// goes without a number is a pipe that holds none.
+TEST(HostileInputTest, PipeIsReadWhoeverOpensFirst) {
+  const ScratchDirectory files;
+  const std::string numbers = files.Write("numbers", "5\n900\n77\n123456\n3\n");
+  const SimRun from_file = RunBattleSim({"--trace", "--random-file", numbers, "--pauses", "3"});
+  ASSERT_EQ(from_file.exit_status, 0) << from_file.err;
+  struct Case {
+    std::string text;
+    bool writer_first;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {ReadFile(numbers), false, 0}, {ReadFile(numbers), true, 0}, {"", false, 2}};
+  for (const Case& c : cases) {
+    const std::string fifo = files.Path() + "/fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+      // The reader waits for this writer; this one tries until the reader is
+      // there (for at most the deadline, should the reader never come).
+      if (!c.writer_first) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      int fd = -1;
+      for (int tries = 0; fd < 0 && tries < 1000; ++tries) {
+        fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (fd < 0) return;
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      if (!c.text.empty() && ::write(fd, c.text.data(), c.text.size()) < 0) {
+        ADD_FAILURE() << "cannot write to the pipe";
+      }
+      ::close(fd);
+    });
+    const SimRun run =
+        RunBattleSim({"--trace", "--random-file", fifo, "--pauses", "3"}, {.deadline = kDeadline});
+    writer.join();
+    EXPECT_FALSE(run.hung) << c.text;
+    EXPECT_EQ(run.exit_status, c.status) << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(run.out, from_file.out);
+    } else {
+      EXPECT_NE(run.err.find("fifo: holds no numbers"), std::string::npos) << run.err;
     }
   }
 }
