@@ -80,4 +80,11 @@ std::string ShownFileName(std::string_view name) {
   return plain ? std::string(name) : QuotedText(name);
 }
 
+std::string Counted(std::int64_t count, std::string_view noun) {
+  std::string text = std::to_string(count) + " ";
+  text += noun;
+  if (count != 1) text += 's';
+  return text;
+}
+
 }  // namespace battle

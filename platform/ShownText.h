@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,9 @@ std::string QuotedText(std::string_view text);
 
 // A file name as it is when every character prints as itself, else quoted.
 std::string ShownFileName(std::string_view name);
+
+// A count with its noun, in the plural unless it is one: "1 frame",
+// "3 frames".
+std::string Counted(std::int64_t count, std::string_view noun);
 
 }  // namespace battle

@@ -84,9 +84,11 @@ int ChosenRandom::Finish(bool ran_out, const std::string& how_far) const {
     return kBadUsageStatus;
   }
   std::fprintf(stderr,
-               "battle-sim: %s: the game asked for more than its %zu random numbers; the run "
+               "battle-sim: %s: the game asked for more than its %s; the run "
                "stopped %s\n",
-               ShownFileName(*path_).c_str(), numbers.NumbersRead(), how_far.c_str());
+               ShownFileName(*path_).c_str(),
+               Counted(static_cast<std::int64_t>(numbers.NumbersRead()), "random number").c_str(),
+               how_far.c_str());
   return 0;
 }
 

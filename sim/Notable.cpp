@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/Outcome.h"
+#include "platform/ShownText.h"
 #include "play/GameOutcome.h"
 #include "play/Moments.h"
 #include "sim/ManyGames.h"
@@ -123,11 +124,11 @@ std::string ValueText(const NotableGame& game) {
       return "at frame " + std::to_string(game.value);
     case NotableGame::Kind::kLongest:
     case NotableGame::Kind::kShortest:
-      return std::to_string(game.value) + " frames";
+      return Counted(game.value, "frame");
     case NotableGame::Kind::kHighestLevel:
       return "level " + std::to_string(game.value);
     case NotableGame::Kind::kMostEarlyDefeats:
-      return std::to_string(game.value) + " defeats";
+      return Counted(game.value, "defeat");
   }
   return "";
 }

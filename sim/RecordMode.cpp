@@ -118,9 +118,10 @@ int RunRecord(const RecordOptions& options) {
 
   if (result.frames_recorded == 0 && result.ran_out_of_random_numbers) {
     std::fprintf(stderr,
-                 "battle-sim: %s: the game asked for more than its %zu random numbers before "
+                 "battle-sim: %s: the game asked for more than its %s before "
                  "frame %lld; nothing was recorded\n",
-                 ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
+                 ShownFileName(*options.random_file).c_str(),
+                 Counted(static_cast<std::int64_t>(random.NumbersRead()), "random number").c_str(),
                  static_cast<long long>(options.from));
     return kBadUsageStatus;
   }
@@ -136,9 +137,10 @@ int RunRecord(const RecordOptions& options) {
   }
   if (result.ran_out_of_random_numbers) {
     std::fprintf(stderr,
-                 "battle-sim: %s: the game asked for more than its %zu random numbers; the "
+                 "battle-sim: %s: the game asked for more than its %s; the "
                  "recording stopped after frame %lld\n",
-                 ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
+                 ShownFileName(*options.random_file).c_str(),
+                 Counted(static_cast<std::int64_t>(random.NumbersRead()), "random number").c_str(),
                  static_cast<long long>(result.frames_played));
   }
   return 0;

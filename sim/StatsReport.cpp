@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/ShownText.h"
+
 namespace battle::sim {
 namespace {
 
@@ -123,8 +125,9 @@ std::string BuildCommit() { return BATTLE_SIM_COMMIT; }
 
 std::string FormatSummaryText(const BalanceSummary& summary) {
   std::string text;
-  text += Format("%lld games from seed %llu, at most %lld battles each\n", Long(summary.games),
-                 static_cast<unsigned long long>(summary.seed), Long(summary.max_battles));
+  text += Format("%s from seed %llu, at most %s each\n", Counted(summary.games, "game").c_str(),
+                 static_cast<unsigned long long>(summary.seed),
+                 Counted(summary.max_battles, "battle").c_str());
   text +=
       Format("games ended: %lld (%s%% %s), still going: %lld (%lld of them can no longer end)\n",
              Long(summary.ended), Percent(summary.ended_share).c_str(),

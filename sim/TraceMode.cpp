@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ShownText.h"
 #include "play/ChosenRandom.h"
 #include "play/HeadlessPlay.h"
 #include "sim/TraceWriter.h"
@@ -42,8 +43,7 @@ int RunTrace(const TraceOptions& options) {
                  writer.Problem().c_str());
     return 1;
   }
-  return random.Finish(played.ran_out,
-                       "after " + std::to_string(writer.FramesWritten()) + " frames");
+  return random.Finish(played.ran_out, "after " + Counted(writer.FramesWritten(), "frame"));
 }
 
 }  // namespace battle::sim

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ShownText.h"
 #include "play/ChosenRandom.h"
 #include "screen/OpponentNames.h"
 #include "sim/Notable.h"
@@ -59,7 +60,7 @@ int RunWatch(const ViewerOptions& options, FrontEndTable front_ends) {
   }
   // Once the terminal is put back, so that the line stays in sight.
   random.Finish(film.Play().ran_out,
-                "after " + std::to_string(film.Frames()) + " frames, which are shown");
+                "after " + Counted(film.Frames(), "frame") + ", which are shown");
   return status;
 }
 
@@ -100,8 +101,9 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
   if (notable.empty()) {
     // Only when no game ended within --max-pauses and none beat the last
     // boss or lost a battle by then.
-    std::fprintf(stderr, "battle-sim: no game of the %lld is notable within %lld frames\n",
-                 static_cast<long long>(options.games), static_cast<long long>(options.max_pauses));
+    std::fprintf(stderr, "battle-sim: no game of the %lld is notable within %s\n",
+                 static_cast<long long>(options.games),
+                 Counted(options.max_pauses, "frame").c_str());
     return 1;
   }
   const auto display = Open(options, front_ends);

@@ -48,5 +48,12 @@ TEST(ShownText, PrintableAndQuotedText) {
   }
 }
 
+TEST(ShownText, CountedInThePluralUnlessOne) {
+  EXPECT_EQ(Counted(1, "random number"), "1 random number");
+  EXPECT_EQ(Counted(0, "frame"), "0 frames");
+  EXPECT_EQ(Counted(2, "game"), "2 games");
+  EXPECT_EQ(Counted(-1, "frame"), "-1 frames");
+}
+
 }  // namespace
 }  // namespace battle
