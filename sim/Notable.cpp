@@ -54,11 +54,13 @@ GameSummary SummariseGame(std::uint64_t seed, std::int64_t max_frames) {
 }
 
 std::vector<NotableGame> FindNotableGames(std::int64_t games, std::uint64_t base_seed, int jobs,
-                                          std::int64_t max_frames) {
+                                          std::int64_t max_frames,
+                                          std::atomic<std::int64_t>* played) {
   std::vector<GameSummary> summaries(static_cast<std::size_t>(std::max<std::int64_t>(0, games)));
   PlayOnThreads(games, WorkerCount(games, jobs), [&](int /*worker*/, std::int64_t game) {
     summaries[static_cast<std::size_t>(game)] =
         SummariseGame(play::GameSeed(base_seed, static_cast<std::uint64_t>(game)), max_frames);
+    if (played != nullptr) ++*played;
   });
   using Kind = NotableGame::Kind;
   std::vector<std::optional<NotableGame>> best(5);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,7 +46,8 @@ struct NotableGame {
 // among the games that ended. Kinds no game qualifies for (no game beat the
 // Prime Evils, or none ended) are left out.
 std::vector<NotableGame> FindNotableGames(std::int64_t games, std::uint64_t base_seed, int jobs,
-                                          std::int64_t max_frames);
+                                          std::int64_t max_frames,
+                                          std::atomic<std::int64_t>* played = nullptr);
 
 std::string NotableKindText(NotableGame::Kind kind);
 // The table --notable prints.

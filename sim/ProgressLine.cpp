@@ -1,5 +1,7 @@
 #include "sim/ProgressLine.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +18,33 @@ std::string SpanText(std::chrono::seconds span) {
     std::snprintf(text, sizeof text, "%lld h %02lld min", seconds / 3600, seconds % 3600 / 60);
   }
   return text;
+}
+
+GamesProgress::GamesProgress(std::int64_t games) : games_(games) {
+  if (::isatty(STDERR_FILENO) == 0) return;
+  shower_ = std::jthread([this, start = std::chrono::steady_clock::now()] {
+    // Blanks wipe what a shorter line leaves of the one before.
+    std::size_t shown = 0;
+    const auto show = [&] {
+      const std::string line =
+          "battle-sim: " + ProgressLine(played_, games_, std::chrono::steady_clock::now() - start);
+      std::fprintf(stderr, "\r%s%*s", line.c_str(),
+                   static_cast<int>(shown > line.size() ? shown - line.size() : 0), "");
+      shown = line.size();
+      std::fflush(stderr);
+    };
+    while (!done_) {
+      show();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    show();
+    std::fputs("\n", stderr);
+  });
+}
+
+GamesProgress::~GamesProgress() {
+  done_ = true;
+  if (shower_.joinable()) shower_.join();
 }
 
 std::string ProgressLine(std::int64_t finished, std::int64_t games,

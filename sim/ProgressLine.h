@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace battle::sim {
 
@@ -11,6 +13,26 @@ namespace battle::sim {
 // every game is played.
 std::string ProgressLine(std::int64_t finished, std::int64_t games,
                          std::chrono::steady_clock::duration elapsed);
+
+// Shows ProgressLine on stderr, rewritten in place five times a second, while
+// the games are played, when stderr is a terminal (nothing otherwise); the
+// last line, "done in ...", stays when the object goes. Played counts the
+// games finished, from any thread.
+class GamesProgress {
+ public:
+  explicit GamesProgress(std::int64_t games);
+  ~GamesProgress();
+  GamesProgress(const GamesProgress&) = delete;
+  GamesProgress& operator=(const GamesProgress&) = delete;
+
+  std::atomic<std::int64_t>& Played() { return played_; }
+
+ private:
+  std::int64_t games_;
+  std::atomic<std::int64_t> played_{0};
+  std::atomic<bool> done_{false};
+  std::jthread shower_;
+};
 
 // What --record shows while it records a whole game: "recording frame 500 of
 // 1406, about 3 s left", the time left from the pace so far. When the total

@@ -1,7 +1,5 @@
 #include "sim/StatsMode.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/ShownText.h"
 #include "play/RandomFile.h"
@@ -19,21 +16,6 @@
 #include "sim/StatsReport.h"
 
 namespace battle::sim {
-namespace {
-
-// Rewrites the progress line in place; shown is how long the last one was,
-// so that blanks wipe what a shorter line leaves of it.
-void ShowProgress(std::int64_t finished, std::int64_t games,
-                  std::chrono::steady_clock::time_point start, std::size_t& shown) {
-  const std::string line =
-      "battle-sim: " + ProgressLine(finished, games, std::chrono::steady_clock::now() - start);
-  std::fprintf(stderr, "\r%s%*s", line.c_str(),
-               static_cast<int>(shown > line.size() ? shown - line.size() : 0), "");
-  shown = line.size();
-  std::fflush(stderr);
-}
-
-}  // namespace
 
 BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::int64_t max_battles,
                        std::atomic<std::int64_t>& finished, RecordsWriter* records) {
@@ -74,25 +56,11 @@ int RunStatistics(const StatsOptions& options) {
                     window);
     records->Begin();
   }
-  std::atomic<std::int64_t> finished{0};
-  std::atomic<bool> done{false};
-  std::jthread progress;
-  if (::isatty(STDERR_FILENO)) {
-    progress = std::jthread([&, start = std::chrono::steady_clock::now()] {
-      std::size_t shown = 0;
-      while (!done) {
-        ShowProgress(finished, options.games, start, shown);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      }
-      ShowProgress(finished, options.games, start, shown);
-      std::fputs("\n", stderr);
-    });
-  }
+  std::optional<GamesProgress> progress(options.games);
   const BalanceTally tally =
-      PlayGames(options.games, options.seed, options.jobs, options.max_battles, finished,
+      PlayGames(options.games, options.seed, options.jobs, options.max_battles, progress->Played(),
                 records ? &*records : nullptr);
-  done = true;
-  if (progress.joinable()) progress.join();
+  progress.reset();
   if (records_file) {
     // A records file that could not be written whole is not left behind, and
     // neither is a report that would seem to go with it.

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ShownText.h"
 #include "play/ChosenRandom.h"
 #include "screen/OpponentNames.h"
 #include "sim/Notable.h"
+#include "sim/ProgressLine.h"
 #include "viewer/ViewerFilm.h"
 #include "viewer/ViewerRun.h"
 
@@ -95,9 +97,20 @@ std::int64_t ChannelStart(const ViewerFilm& film, std::int64_t moment) {
 
 }  // namespace
 
+namespace {
+
+// The notable games of the options, with a progress line on a terminal: a
+// million games take a while.
+std::vector<NotableGame> FindNotable(const ViewerOptions& options) {
+  GamesProgress progress(options.games);
+  return FindNotableGames(options.games, options.seed, options.jobs, options.max_pauses,
+                          &progress.Played());
+}
+
+}  // namespace
+
 int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
-  const auto notable =
-      FindNotableGames(options.games, options.seed, options.jobs, options.max_pauses);
+  const auto notable = FindNotable(options);
   if (notable.empty()) {
     // Only when no game ended within --max-pauses and none beat the last
     // boss or lost a battle by then.
@@ -128,8 +141,7 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
 }
 
 int RunNotable(const ViewerOptions& options) {
-  const auto notable =
-      FindNotableGames(options.games, options.seed, options.jobs, options.max_pauses);
+  const auto notable = FindNotable(options);
   std::fputs(NotableTable(notable, options.games, options.seed).c_str(), stdout);
   if (std::fflush(stdout) != 0) {
     std::fprintf(stderr, "battle-sim: cannot write the table to stdout\n");

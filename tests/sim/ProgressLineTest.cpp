@@ -65,26 +65,30 @@ TEST(ProgressLineTest, SpansReadAsSecondsMinutesOrHours) {
   EXPECT_EQ(SpanText(seconds(7 * 3600 + 61)), "7 h 01 min");
 }
 
-// On a terminal, --games rewrites one line in place and ends it when done.
-TEST(ProgressLineTest, GamesShowTheLine) {
-  const std::string shown = RunOnTerminal({"--games", "300", "--jobs", "1"}, 80,
-                                          /*quiet_stdout=*/true, /*keep_returns=*/true);
-  // Each rewrite starts with "\r"; the terminal turns the final "\n" into "\r\n".
-  ASSERT_GE(shown.size(), 2u) << shown;
-  EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n") << shown;
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while ((start = shown.find("battle-sim: ", start)) != std::string::npos) {
-    const std::size_t end = shown.find('\r', start);
-    lines.push_back(shown.substr(start, end - start));
-    start = end;
-  }
-  ASSERT_FALSE(lines.empty()) << shown;
-  EXPECT_EQ(lines.back().rfind("battle-sim: 300 of 300 games played, 100%, done in ", 0), 0u)
-      << lines.back();
-  for (const std::string& line : lines) {
-    EXPECT_NE(line.find(" of 300 games played, "), std::string::npos) << line;
-    EXPECT_NE(line.find("%, "), std::string::npos) << line;
+// On a terminal, --games and --notable rewrite one line in place and end it
+// when done.
+TEST(ProgressLineTest, ManyGamesShowTheLine) {
+  for (const char* mode : {"--games", "--notable"}) {
+    SCOPED_TRACE(mode);
+    const std::string shown = RunOnTerminal({mode, "300", "--jobs", "1"}, 80,
+                                            /*quiet_stdout=*/true, /*keep_returns=*/true);
+    // Each rewrite starts with "\r"; the terminal turns the final "\n" into "\r\n".
+    ASSERT_GE(shown.size(), 2u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n") << shown;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while ((start = shown.find("battle-sim: ", start)) != std::string::npos) {
+      const std::size_t end = shown.find('\r', start);
+      lines.push_back(shown.substr(start, end - start));
+      start = end;
+    }
+    ASSERT_FALSE(lines.empty()) << shown;
+    EXPECT_EQ(lines.back().rfind("battle-sim: 300 of 300 games played, 100%, done in ", 0), 0u)
+        << lines.back();
+    for (const std::string& line : lines) {
+      EXPECT_NE(line.find(" of 300 games played, "), std::string::npos) << line;
+      EXPECT_NE(line.find("%, "), std::string::npos) << line;
+    }
   }
 }
 
