@@ -98,3 +98,26 @@ for name, text in {
 }.items():
     for piece in (1, 7, 32):
         write("random_file", "%s-%d" % (name, piece), bytes([piece - 1]) + text)
+
+
+# The viewer's keys: three bytes of start, then one byte a key (its index in
+# the fuzzer's table of keys, and for a digit its value times 17 added).
+def keys(*names):
+    table = ["play", "faster", "slower", "right", "left", "next", "previous", "first",
+             "last", "goto", "digit", "enter", "backspace", "escape", "quit", "keys", "other"]
+    data = b""
+    for name in names:
+        if isinstance(name, int):
+            data += bytes([table.index("digit") + 17 * name])
+        else:
+            data += bytes([table.index(name)])
+    return data
+
+
+write("viewer_keys", "steps", bytes([0, 0, 0]) + keys("right", "right", "left", "next", "previous"))
+write("viewer_keys", "goto", bytes([10, 0, 0]) + keys("goto", 0, 0, 2, 9, 9, "enter", "goto", 1,
+                                                      "backspace", 5, "enter"))
+write("viewer_keys", "card", bytes([5, 0, 2]) + keys("other", "keys", "keys", "last", "keys", "quit"))
+write("viewer_keys", "channel", bytes([40, 60, 1]) + keys("next", "last", "keys", "other", "first"))
+write("viewer_keys", "speeds", bytes([0, 0, 4]) + keys("faster", "faster", "slower", "play", "quit",
+                                                       "play", "last", "first"))

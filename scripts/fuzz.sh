@@ -15,7 +15,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-targets=(number_to_text text_grid random_file)
+targets=(number_to_text text_grid random_file viewer_keys)
 build="build-fuzz"
 
 echo "fuzz: building the fuzz preset in $build/"
