@@ -6,9 +6,20 @@
 #   2. the core preset (every front-end off, build-core/) configures, builds
 #      and passes its tests.
 #
-#   scripts/core-check.sh     after the default build (scripts/test.sh does that)
+#   scripts/core-check.sh             after the default build (scripts/test.sh does that)
+#   scripts/core-check.sh --binaries  step 1 alone (after fuzzing, for the fuzzers)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+binaries_only=false
+case "${1:-}" in
+  "") ;;
+  --binaries) binaries_only=true ;;
+  *)
+    echo "usage: $0 [--binaries]" >&2
+    exit 2
+    ;;
+esac
 
 fail() {
   echo "core-check: FAILED: $*" >&2
@@ -37,6 +48,7 @@ for binary in "${binaries[@]}"; do
   fi
 done
 echo "core-check: ${#binaries[@]} test and fuzz binaries load neither libSDL2 nor libncurses"
+$binaries_only && exit 0
 
 echo "core-check: building the core preset (no front-end) in build-core/"
 cmake --preset core >/dev/null

@@ -108,7 +108,7 @@ run_stage "soak" scripts/soak.sh
 run_stage "sanitizers" scripts/sanitize.sh
 run_stage "valgrind" scripts/valgrind.sh
 run_stage "fuzzing" scripts/fuzz.sh 60
-run_stage "the core's fuzzers load no front-end" scripts/core-check.sh
+run_stage "the core's fuzzers load no front-end" scripts/core-check.sh --binaries
 run_stage "static analysis" scripts/lint.sh
 run_stage "package" sh tests/package/package-test.sh
 run_stage "web page in real browsers" web_page
