@@ -167,8 +167,12 @@ readelf -sW --dyn-syms /usr/games/battle-sim | grep -Eq '__[a-z]*printf_chk' ||
 
 # The installed programs, from where they were installed.
 /usr/games/battle-sim --version >"$work/version" || fail "battle-sim --version failed"
-[ "$(head -n 1 "$work/version")" = "battle-sim $version, of the battle game" ] ||
-  fail "battle-sim --version says '$(head -n 1 "$work/version")', not version $version"
+# The version, and the commit it was built from when the build knew it.
+first=$(head -n 1 "$work/version")
+case "$first" in
+  "battle-sim $version, of the battle game" | "battle-sim $version, of the battle game (commit "*")") ;;
+  *) fail "battle-sim --version says '$first', not version $version" ;;
+esac
 timeout 120 /usr/games/battle-sim --games 10 >"$work/games.out" 2>"$work/games.err"
 status=$?
 [ "$status" = 0 ] || fail "battle-sim --games 10 ended with status $status: $(head -n 3 "$work/games.err")"
