@@ -46,17 +46,22 @@ std::string ReplayProgram() {
   return battle::ShellWord(beside->string());
 }
 
-// Plays the game from start-up to its end; once it is over, says the seed it
-// played, so that it can be watched again. Returns the exit status.
+// Says the seed the game played, so that it can be watched again.
+void SaySeed(const battle::Platform& platform) {
+  if (const auto seed = platform.ClockSeedUsed()) {
+    std::cerr << "battle: this game was seed " << *seed << "; replay it with: " << ReplayProgram()
+              << " --window --seed " << *seed << '\n';
+  }
+}
+
+// Plays the game from start-up to its end and then says its seed. Returns the
+// exit status.
 int Play(battle::Platform& platform) {
   battle::GameState game;
   battle::BattleScreen screen(platform);
   battle::StartUp(game, platform);
   battle::RunBattleCycle(game, platform, screen);
-  if (const auto seed = platform.ClockSeedUsed()) {
-    std::cerr << "battle: this game was seed " << *seed << "; replay it with: " << ReplayProgram()
-              << " --window --seed " << *seed << '\n';
-  }
+  SaySeed(platform);
   return platform.ExitStatus();
 }
 
@@ -67,7 +72,15 @@ int main() {
   const battle::FrontEnd& window = battle::FrontEndOf(battle::FrontEndKind::kWindow);
   const battle::FrontEnd& terminal = battle::FrontEndOf(battle::FrontEndKind::kTerminal);
   std::string window_error;
-  if (auto platform = window.open_game(battle::LiveOptions{}, window_error)) {
+  // A display that goes away mid-game ends the program from inside the X
+  // library; the seed is said even then.
+  const battle::Platform* in_window = nullptr;
+  battle::LiveOptions window_options;
+  window_options.display_lost = [&in_window] {
+    if (in_window != nullptr) SaySeed(*in_window);
+  };
+  if (auto platform = window.open_game(std::move(window_options), window_error)) {
+    in_window = platform.get();
     return Play(*platform);
   }
   const bool on_a_terminal = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;

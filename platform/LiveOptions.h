@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/RandomSource.h"
@@ -17,6 +18,9 @@ struct LiveOptions {
   // Whether SeedRandomFromClock reseeds a SeededRandom source from the clock.
   // A tool that replays a fixed seed or a scripted stream turns this off.
   bool reseed_from_clock = true;
+  // Called when the display the game is shown on goes away mid-game, just
+  // before the program ends for it: the last chance to say which game it was.
+  std::function<void()> display_lost;
 };
 
 }  // namespace battle

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,7 @@ WindowPlatform::WindowPlatform(LiveOptions options)
       milliseconds_per_second_(std::max(0, options.milliseconds_per_second)) {}
 
 std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::string& error) {
+  std::function<void()> display_lost = std::move(options.display_lost);
   std::unique_ptr<WindowPlatform> platform(new WindowPlatform(std::move(options)));
   if (const std::optional<std::string> refusal = RestrictToVisibleVideoDrivers()) {
     error = *refusal;
@@ -83,6 +85,7 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
   // The stop signals are the guard's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ForgiveWakeUpsOfClosedWindows();
+  SayLastWordsWhenTheDisplayIsLost(std::move(display_lost));
   if (!StartVideo(error)) return nullptr;
   platform->sdl_started_ = true;
   PageWindow page;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace battle {
 
 // SDL wakes its own event wait by sending the window an event over a second
@@ -10,5 +12,11 @@ namespace battle {
 // default. Call before SDL_Init, so that SDL's own handler passes on to it.
 // Does nothing in a build without the X library.
 void ForgiveWakeUpsOfClosedWindows();
+
+// When the connection to the X display breaks mid-game (its server killed),
+// the X library's handler ends the program with status 1 after one line of
+// its own. This has it call last_words first, on the thread that found the
+// break. Call before SDL_Init. Does nothing in a build without the X library.
+void SayLastWordsWhenTheDisplayIsLost(std::function<void()> last_words);
 
 }  // namespace battle

@@ -159,9 +159,26 @@ case_display_stops_midgame() {
   done
 }
 
+# The display's server killed in the middle of the game: the X library ends
+# the game with status 1 and its own line, and the game still says its seed
+# first, so that it can be watched again.
+case_display_killed_midgame() {
+  [ "$program" = battle ] || return 0
+  start_extra_xvfb
+  DISPLAY=":$extra_display" start_game "$battle"
+  DISPLAY=":$extra_display" find_game_window "$title" >/dev/null || exit 1
+  sleep 1
+  kill -KILL "$extra_pid"
+  wait "$extra_pid" 2>/dev/null
+  wait_for_game 5
+  [ "$game_status" = 1 ] || fail "status '$game_status', want 1: $(cat "$work/game.err")"
+  grep -Eq '^battle: this game was seed [0-9]+; replay it with: .*battle-sim --window --seed [0-9]+$' \
+    "$work/game.err" || fail "no seed line: $(cat "$work/game.err")"
+}
+
 start_xvfb
 [ "$#" -gt 0 ] || set -- no_display odd_display_name invisible_driver few_descriptors \
-  refused_cookie silent_display display_stops_midgame
+  refused_cookie silent_display display_stops_midgame display_killed_midgame
 for name in "$@"; do
   script="display-faults $name"
   "case_$name"
