@@ -1,6 +1,9 @@
 #include "sim/ViewerCommand.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,7 +32,7 @@ std::unique_ptr<ViewerDisplay> Open(const ViewerOptions& options, FrontEndTable 
   const FrontEnd& front_end =
       front_ends(options.terminal ? FrontEndKind::kTerminal : FrontEndKind::kWindow);
   std::string error;
-  std::unique_ptr<ViewerDisplay> display = front_end.open_viewer(error);
+  std::unique_ptr<ViewerDisplay> display = front_end.open_viewer(options.place, error);
   if (!display) std::fprintf(stderr, "battle-sim: %s: %s\n", front_end.cannot_open, error.c_str());
   return display;
 }
@@ -92,9 +95,37 @@ std::int64_t ChannelStart(const ViewerFilm& film, std::int64_t moment) {
   return start;
 }
 
+// Holds the stop signals back while it lives, for those that come before the
+// display takes them over: a screen saver's module is to end with status 0
+// whenever it is stopped, also while it looks for its games.
+class StopSignalsHeld {
+ public:
+  explicit StopSignalsHeld(bool hold) {
+    if (!hold) return;
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int stop : kStops) sigaddset(&stops, stop);
+    held_ = pthread_sigmask(SIG_BLOCK, &stops, &earlier_) == 0;
+  }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+  // One that came meanwhile is handled now.
+  ~StopSignalsHeld() { Release(); }
+  void Release() {
+    if (held_) pthread_sigmask(SIG_SETMASK, &earlier_, nullptr);
+    held_ = false;
+  }
+
+ private:
+  static constexpr std::array<int, 3> kStops = {SIGTERM, SIGINT, SIGHUP};
+  sigset_t earlier_{};
+  bool held_ = false;
+};
+
 }  // namespace
 
 int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
+  StopSignalsHeld held(options.place.GivenWindow());
   const auto notable =
       FindNotableGames(options.games, options.seed, options.jobs, options.max_pauses);
   if (notable.empty()) {
@@ -105,6 +136,7 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
     return 1;
   }
   const auto display = Open(options, front_ends);
+  held.Release();
   if (!display) return 1;
   bool key_card = false;
   for (std::size_t next = 0;; next = (next + 1) % notable.size()) {
@@ -118,6 +150,7 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
     start.game = static_cast<std::int64_t>(next) + 1;
     start.games = static_cast<std::int64_t>(notable.size());
     start.key_card = key_card;
+    start.pause_ms = options.pause_ms;
     const viewer::ViewerResult result = RunViewer(film, *display, start);
     if (result.end == ViewerEnd::kQuit) break;
     key_card = result.key_card;

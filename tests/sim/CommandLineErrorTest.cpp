@@ -165,22 +165,42 @@ struct ViewerLine {
 TEST(CommandLineErrorTest, ViewerModeOptions) {
   constexpr int kCores = 5;
   constexpr std::int64_t kFrames = 100'000;
-  // The viewer options: random file, seed, terminal, max pauses, games, jobs.
+  // The viewer options: random file, seed, terminal, max pauses, games, jobs,
+  // place (fullscreen, screen, window id, root) and pace.
+  const ViewerPlace own;
   const std::vector<ViewerLine> cases = {
       {{"--watch", "--seed", "7"},
        SimMode::kWatch,
-       {std::nullopt, 7, false, kFrames, 1000, kCores}},
+       {std::nullopt, 7, false, kFrames, 1000, kCores, own, 1000}},
       {{"--watch", "--random-file", "f", "--terminal", "--max-pauses", "50"},
        SimMode::kWatch,
-       {"f", 0, true, 50, 1000, kCores}},
-      {{"--notable", "40"}, SimMode::kNotable, {std::nullopt, 0, false, kFrames, 40, kCores}},
+       {"f", 0, true, 50, 1000, kCores, own, 1000}},
+      {{"--watch", "--seed", "7", "--fullscreen", "--display-index", "1"},
+       SimMode::kWatch,
+       {std::nullopt, 7, false, kFrames, 1000, kCores, {true, 1, std::nullopt, false}, 1000}},
+      {{"--notable", "40"},
+       SimMode::kNotable,
+       {std::nullopt, 0, false, kFrames, 40, kCores, own, 1000}},
       {{"--max-pauses", "9", "--jobs", "3", "--notable", "40", "--seed", "2"},
        SimMode::kNotable,
-       {std::nullopt, 2, false, 9, 40, 3}},
-      {{"--channel"}, SimMode::kChannel, {std::nullopt, 0, false, kFrames, 1000, kCores}},
-      {{"--terminal", "--notable", "6", "--channel"},
+       {std::nullopt, 2, false, 9, 40, 3, own, 1000}},
+      {{"--channel"},
        SimMode::kChannel,
-       {std::nullopt, 0, true, kFrames, 6, kCores}},
+       {std::nullopt, 0, false, kFrames, 1000, kCores, own, 1000}},
+      {{"--terminal", "--notable", "6", "--channel", "--pause-ms", "250"},
+       SimMode::kChannel,
+       {std::nullopt, 0, true, kFrames, 6, kCores, own, 250}},
+      {{"--channel", "--window-id", "0x2A", "--seed", "4"},
+       SimMode::kChannel,
+       {std::nullopt, 4, false, kFrames, 1000, kCores, {false, std::nullopt, 42, false}, 1000}},
+      {{"--channel", "--window-id", "536870911", "--seed", "4"},
+       SimMode::kChannel,
+       {std::nullopt, 4, false, kFrames, 1000, kCores, {false, std::nullopt, 0x1FFFFFFF, false},
+        1000}},
+      {{"--channel", "--root", "--seed", "4", "--pause-ms", "1"},
+       SimMode::kChannel,
+       {std::nullopt, 4, false, kFrames, 1000, kCores, {false, std::nullopt, std::nullopt, true},
+        1}},
   };
   for (const ViewerLine& line : cases) {
     std::vector<const char*> argv = {"battle-sim"};
@@ -197,6 +217,11 @@ TEST(CommandLineErrorTest, ViewerModeOptions) {
     EXPECT_EQ(got.max_pauses, line.viewer.max_pauses) << Shown(line.arguments);
     EXPECT_EQ(got.games, line.viewer.games) << Shown(line.arguments);
     EXPECT_EQ(got.jobs, line.viewer.jobs) << Shown(line.arguments);
+    EXPECT_EQ(got.place.fullscreen, line.viewer.place.fullscreen) << Shown(line.arguments);
+    EXPECT_EQ(got.place.display_index, line.viewer.place.display_index) << Shown(line.arguments);
+    EXPECT_EQ(got.place.window_id, line.viewer.place.window_id) << Shown(line.arguments);
+    EXPECT_EQ(got.place.root, line.viewer.place.root) << Shown(line.arguments);
+    EXPECT_EQ(got.pause_ms, line.viewer.pause_ms) << Shown(line.arguments);
   }
   // --terminal alone is still the game in the terminal.
   const char* const terminal[] = {"battle-sim", "--terminal", "--seed", "1"};
