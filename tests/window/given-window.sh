@@ -18,6 +18,11 @@
 #            names none: the same page at 2x; SIGTERM ends it with status 0.
 #   root     --root on a screen of 1920 x 1080: the root window shows the page
 #            at 2x (1280 x 960 at +320+60); SIGTERM ends it with status 0.
+#   fullscreen  a spare screen without a daemon: --fullscreen --display-index 0
+#            on a desktop of 1600 x 1000 opens the viewer's own window over the
+#            whole screen, the page and its status line at 2x (the page at
+#            +160+4); --display-index 1 of a display with one screen is one
+#            line and status 1.
 set -u
 script="given-window"
 case_name=$1
@@ -45,7 +50,8 @@ write_trace "$seed" "$moment" "$work/trace"
 channel="--channel --notable 40 --seed 3 --pause-ms 60000"
 
 # Waits up to 10 s until window $1 (or "root") shows the page scaled by $2 at
-# geometry $3 (WIDTHxHEIGHT+X+Y) exactly, black around it, and a frame of
+# geometry $3 (WIDTHxHEIGHT+X+Y) exactly, black around it (but below it in
+# the viewer's own window, where its status line is), and a frame of
 # the first game in it from shortly before the moment; sets shown_frame.
 expect_page() {
   tries=0
@@ -68,7 +74,8 @@ expect_page() {
       shown_frame=$(frame_in_picture "$work/page.ppm" "$work/trace")
       if [ "$(compare -metric AE "$work/scaled.ppm" "$work/rescaled.ppm" null: 2>&1)" != 0 ]; then
         problem="the page at $3 is not scaled by $2, every pixel a square block"
-      elif [ "$(convert "$work/border.ppm" -format '%[fx:maxima]' info:)" != 0 ]; then
+      elif [ "$case_name" != fullscreen ] &&
+        [ "$(convert "$work/border.ppm" -format '%[fx:maxima]' info:)" != 0 ]; then
         problem="outside $3 the window is not black"
       elif [ -z "$shown_frame" ]; then
         problem="the page at $3 is no frame of game $seed: $("$screen_grid" "$work/page.ppm" | head -n 3 | tr '\n' '|')"
@@ -185,6 +192,21 @@ case $case_name in
     expect_no_input_taken "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
     expect_stop_on_term
     echo "$script: ok (frame $shown_frame of game $seed at 2x on the root window)"
+    ;;
+  fullscreen)
+    start_desktop 1600x1000
+    # shellcheck disable=SC2086
+    start_game "$battle_sim" $channel --fullscreen --display-index 0
+    window=$(find_game_window "Battle viewer") || exit 1
+    wait_for_size "$window" 1600x1000
+    expect_page "$window" 2 1280x960+160+4
+    expect_stop_on_term
+    start_game "$battle_sim" $channel --display-index 1
+    wait_for_game 10
+    [ "$game_status" = 1 ] || fail "a screen that is not there gave status $game_status"
+    [ "$(cat "$work/game.err")" = "battle-sim: cannot open the game window: there is no screen 1: this display has 1 screen, numbered from 0" ] ||
+      fail "a screen that is not there said: $(head -n 3 "$work/game.err")"
+    echo "$script: ok (frame $shown_frame of game $seed at 2x over the whole screen)"
     ;;
   *)
     fail "no case '$case_name'"
