@@ -32,8 +32,7 @@ std::unique_ptr<Platform> OpenWindowGame(LiveOptions /*options*/, std::string& e
   error = "this build has no window front-end";
   return nullptr;
 }
-std::unique_ptr<ViewerDisplay> OpenWindowViewer(const ViewerPlace& /*place*/,
-                                                std::string& error) {
+std::unique_ptr<ViewerDisplay> OpenWindowViewer(const ViewerPlace& /*place*/, std::string& error) {
   error = "this build has no window front-end";
   return nullptr;
 }

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -260,8 +260,8 @@ std::variant<ViewerPlace, CommandLineExit> CheckPlace(const Arguments& given) {
 // A fresh game each time a screen saver starts the channel: the clock's
 // nanoseconds.
 std::uint64_t SeedFromClock() {
-  return static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch() / std::chrono::nanoseconds(1));
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                    std::chrono::nanoseconds(1));
 }
 
 // --watch, --notable and --channel: whatever the mode does not take stays at
@@ -341,8 +341,7 @@ std::vector<Mode> Modes(const RecordArguments& record) {
       {"--watch",
        "--watch (--random-file FILE | --seed S) [--terminal | --fullscreen] [--display-index N] "
        "[--max-pauses N]",
-       {"--random-file", "--seed", "--terminal", "--max-pauses", "--fullscreen",
-        "--display-index"},
+       {"--random-file", "--seed", "--terminal", "--max-pauses", "--fullscreen", "--display-index"},
        [](const CLI::App&, const Arguments& given, int default_jobs) {
          return CheckViewer(SimMode::kWatch, given, default_jobs);
        }},

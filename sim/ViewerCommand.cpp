@@ -1,9 +1,8 @@
 #include "sim/ViewerCommand.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>

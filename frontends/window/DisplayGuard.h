@@ -30,8 +30,7 @@ class DisplayGuard {
   // display in the message of a connection that times out, and stop_ms is how
   // long the program has to end once a stop signal came. False, with error
   // set, when it cannot (too many open files).
-  bool Start(const std::string& display_name, std::string& error,
-             int stop_ms = kStopMilliseconds);
+  bool Start(const std::string& display_name, std::string& error, int stop_ms = kStopMilliseconds);
   // The window is open: from now on only stop requests are watched.
   void Connected();
   // Whether a stop signal has arrived.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "frontends/window/VideoDrivers.h"
@@ -70,7 +71,8 @@ int OnIoError(Display* /*display*/) {
 std::string WindowName(std::optional<std::uint64_t> window) {
   if (!window) return "the root window";
   std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "window 0x%llx", static_cast<unsigned long long>(*window));
+  std::snprintf(text.data(), text.size(), "window 0x%llx",
+                static_cast<unsigned long long>(*window));
   return text.data();
 }
 
@@ -106,7 +108,7 @@ std::unique_ptr<GivenWindow> GivenWindow::Open(std::optional<std::uint64_t> wind
     error = "cannot reach " + DisplayNameForMessage();
     return nullptr;
   }
-  current = &x;
+  current = viewer->x_.get();
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnIoError);
   x.window = window ? static_cast<Window>(*window) : DefaultRootWindow(x.display);
@@ -185,23 +187,28 @@ void GivenWindow::Paint(bool whole) {
       x.image->data = nullptr;
       XDestroyImage(x.image);
     }
-    x.image = XCreateImage(x.display, x.visual, static_cast<unsigned>(x.depth), ZPixmap, 0,
-                           nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                           32, 0);
+    x.image = XCreateImage(x.display, x.visual, static_cast<unsigned>(x.depth), ZPixmap, 0, nullptr,
+                           static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (x.image == nullptr) return;
     x.image_bytes.assign(static_cast<std::size_t>(x.image->bytes_per_line) * height, 0);
     x.image->data = x.image_bytes.data();
     // The page's own pixels, as they are, when the visual is laid out as
     // they are (any usual 24- or 32-bit display).
     x.plain_argb = x.image->bits_per_pixel == 32 && x.image->byte_order == LSBFirst &&
-                   std::endian::native == std::endian::little &&
-                   x.visual->red_mask == 0xFF0000u && x.visual->green_mask == 0xFF00u &&
-                   x.visual->blue_mask == 0xFFu;
+                   std::endian::native == std::endian::little && x.visual->red_mask == 0xFF0000u &&
+                   x.visual->green_mask == 0xFF00u && x.visual->blue_mask == 0xFFu;
   }
+  const auto line_bytes = static_cast<std::size_t>(x.image->bytes_per_line);
   for (int row = 0; row < height; ++row) {
-    const std::uint32_t* source =
-        page_.data() + static_cast<std::size_t>((y0 + row - top) / factor) * kScreenWidth;
+    const int page_row = (y0 + row - top) / factor;
     char* line = x.image->data + static_cast<std::ptrdiff_t>(row) * x.image->bytes_per_line;
+    // The rows of one page row are the same: the first is made, the others
+    // copied.
+    if (row > 0 && (y0 + row - 1 - top) / factor == page_row) {
+      std::memcpy(line, line - line_bytes, line_bytes);
+      continue;
+    }
+    const std::uint32_t* source = page_.data() + static_cast<std::size_t>(page_row) * kScreenWidth;
     if (x.plain_argb) {
       auto* target = reinterpret_cast<std::uint32_t*>(line);
       for (int column = 0; column < width; ++column) {
@@ -277,8 +284,8 @@ std::optional<ViewerInput> GivenWindow::WaitForInput(int timeout_ms) {
       if (left <= 0) return std::nullopt;
       wait_ms = static_cast<int>(left);
     }
-    std::array<pollfd, 2> ready = {{{ConnectionNumber(x_->display), POLLIN, 0},
-                                    {guard_.StopDescriptor(), POLLIN, 0}}};
+    std::array<pollfd, 2> ready = {
+        {{ConnectionNumber(x_->display), POLLIN, 0}, {guard_.StopDescriptor(), POLLIN, 0}}};
     const int got = poll(ready.data(), ready.size(), wait_ms);
     if (got == 0) return std::nullopt;
     if (got > 0 && ready[1].revents != 0) return ViewerInput{ViewerKey::kQuit};

@@ -31,8 +31,7 @@ class GivenWindow final : public ViewerDisplay {
   // window: the X window's id, or nothing for the root window of the default
   // screen. Returns nullptr and sets error to the reason when the display
   // cannot be reached or has no such window.
-  static std::unique_ptr<GivenWindow> Open(std::optional<std::uint64_t> window,
-                                           std::string& error);
+  static std::unique_ptr<GivenWindow> Open(std::optional<std::uint64_t> window, std::string& error);
   ~GivenWindow() override;
 
   // The status line is not shown: the window is the page's alone.

@@ -340,7 +340,8 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
            "--window (--random-file FILE | --seed S) [--pause-ms M]",
            "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
            kRecordUsage,
-           "--watch (--random-file FILE | --seed S) [--terminal | --fullscreen] [--display-index N] "
+           "--watch (--random-file FILE | --seed S) [--terminal | --fullscreen] [--display-index "
+           "N] "
            "[--max-pauses N]",
            "--notable N [--seed S] [--jobs J] [--max-pauses N]",
            "--channel [--notable N] [--seed S] [--jobs J] [--max-pauses N] [--pause-ms M] "
