@@ -1,5 +1,7 @@
 #include "sim/ViewerCommand.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -94,37 +96,70 @@ std::int64_t ChannelStart(const ViewerFilm& film, std::int64_t moment) {
   return start;
 }
 
-// Holds the stop signals back while it lives, for those that come before the
-// display takes them over: a screen saver's module is to end with status 0
-// whenever it is stopped, also while it looks for its games.
-class StopSignalsHeld {
+// A screen saver's module is to end with status 0 at once on a stop signal,
+// also while it looks for its games, before any display has taken the
+// signals over. Until HoldForTheDisplay() a stop signal ends the process on
+// the spot (nothing is written, so nothing is left half done); from then
+// until Release() the signals are held back, so that the display's own
+// handler, once in place, takes one that came meanwhile.
+class EarlyStops {
  public:
-  explicit StopSignalsHeld(bool hold) {
-    if (!hold) return;
+  explicit EarlyStops(bool active) : active_(active) {
+    if (!active_) return;
+    for (std::size_t index = 0; index < kStops.size(); ++index) {
+      struct sigaction action {};
+      action.sa_handler = ExitAtOnce;
+      sigemptyset(&action.sa_mask);
+      // A signal a parent ignored stays ignored.
+      if (sigaction(kStops[index], nullptr, &earlier_[index]) == 0 &&
+          earlier_[index].sa_handler == SIG_DFL) {
+        taken_[index] = sigaction(kStops[index], &action, nullptr) == 0;
+      }
+    }
+  }
+  EarlyStops(const EarlyStops&) = delete;
+  EarlyStops& operator=(const EarlyStops&) = delete;
+  ~EarlyStops() {
+    GiveBack();
+    Release();
+  }
+
+  void HoldForTheDisplay() {
+    if (!active_) return;
     sigset_t stops;
     sigemptyset(&stops);
     for (const int stop : kStops) sigaddset(&stops, stop);
-    held_ = pthread_sigmask(SIG_BLOCK, &stops, &earlier_) == 0;
+    held_ = pthread_sigmask(SIG_BLOCK, &stops, &unheld_) == 0;
+    GiveBack();
   }
-  StopSignalsHeld(const StopSignalsHeld&) = delete;
-  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
-  // One that came meanwhile is handled now.
-  ~StopSignalsHeld() { Release(); }
   void Release() {
-    if (held_) pthread_sigmask(SIG_SETMASK, &earlier_, nullptr);
+    if (held_) pthread_sigmask(SIG_SETMASK, &unheld_, nullptr);
     held_ = false;
   }
 
  private:
   static constexpr std::array<int, 3> kStops = {SIGTERM, SIGINT, SIGHUP};
-  sigset_t earlier_{};
+
+  static void ExitAtOnce(int /*signal*/) { _exit(0); }
+
+  void GiveBack() {
+    for (std::size_t index = 0; index < kStops.size(); ++index) {
+      if (taken_[index]) sigaction(kStops[index], &earlier_[index], nullptr);
+      taken_[index] = false;
+    }
+  }
+
+  bool active_;
+  std::array<struct sigaction, 3> earlier_{};
+  std::array<bool, 3> taken_{};
+  sigset_t unheld_{};
   bool held_ = false;
 };
 
 }  // namespace
 
 int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
-  StopSignalsHeld held(options.place.GivenWindow());
+  EarlyStops early(options.place.GivenWindow());
   const auto notable =
       FindNotableGames(options.games, options.seed, options.jobs, options.max_pauses);
   if (notable.empty()) {
@@ -134,8 +169,9 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
                  static_cast<long long>(options.games), static_cast<long long>(options.max_pauses));
     return 1;
   }
+  early.HoldForTheDisplay();
   const auto display = Open(options, front_ends);
-  held.Release();
+  early.Release();
   if (!display) return 1;
   bool key_card = false;
   for (std::size_t next = 0;; next = (next + 1) % notable.size()) {

@@ -15,7 +15,8 @@
 #            it; destroyed, the channel ends within 1 s with status 0 and
 #            nothing on stderr. Run under strace, it writes no file.
 #   variable XSCREENSAVER_WINDOW names the window (1400 x 1000) and the line
-#            names none: the same page at 2x; SIGTERM ends it with status 0.
+#            names none: the same page at 2x; SIGTERM ends it with status 0,
+#            also while it is still looking for its games.
 #   root     --root on a screen of 1920 x 1080: the root window shows the page
 #            at 2x (1280 x 960 at +320+60); SIGTERM ends it with status 0.
 #   fullscreen  a spare screen without a daemon: --fullscreen --display-index 0
@@ -182,7 +183,12 @@ case $case_name in
     XSCREENSAVER_WINDOW=$given start_game "$battle_sim" $channel
     expect_page "$given" 2 1280x960+60+20
     expect_stop_on_term
-    echo "$script: ok (frame $shown_frame of game $seed at 2x in $given)"
+    # Stopped while it still looks for its games (a search of seconds): at
+    # once all the same, status 0.
+    XSCREENSAVER_WINDOW=$given start_game "$battle_sim" --channel --notable 100000 --jobs 2
+    sleep 0.3
+    expect_stop_on_term
+    echo "$script: ok (frame $shown_frame of game $seed at 2x in $given; stopped during the search too)"
     ;;
   root)
     start_xvfb 1920x1080
