@@ -96,6 +96,9 @@ std::int64_t ChannelStart(const ViewerFilm& film, std::int64_t moment) {
   return start;
 }
 
+// Only what is safe in a signal handler.
+extern "C" void ExitAtOnce(int /*signal*/) { _exit(0); }
+
 // A screen saver's module is to end with status 0 at once on a stop signal,
 // also while it looks for its games, before any display has taken the
 // signals over. Until HoldForTheDisplay() a stop signal ends the process on
@@ -139,8 +142,6 @@ class EarlyStops {
 
  private:
   static constexpr std::array<int, 3> kStops = {SIGTERM, SIGINT, SIGHUP};
-
-  static void ExitAtOnce(int /*signal*/) { _exit(0); }
 
   void GiveBack() {
     for (std::size_t index = 0; index < kStops.size(); ++index) {

@@ -5,7 +5,10 @@
 # first game from shortly before its moment, the page scaled by the largest
 # whole factor that fits, every pixel a square block, centred on black.
 #
-#   given-window.sh CASE BATTLE-SIM SCREEN-GRID FOREIGN-WINDOW
+#   given-window.sh CASE BATTLE-SIM SCREEN-GRID FOREIGN-WINDOW MODULE
+#
+# MODULE is the build tree's xscreensaver module (the wrapper the package
+# installs as /usr/libexec/xscreensaver/battle).
 #
 # CASE is one of:
 #   window   --window-id of a window the test made (foreign-window): at
@@ -16,7 +19,8 @@
 #            nothing on stderr. Run under strace, it writes no file.
 #   variable XSCREENSAVER_WINDOW names the window (1400 x 1000) and the line
 #            names none: the same page at 2x; SIGTERM ends it with status 0,
-#            also while it is still looking for its games.
+#            also while it is still looking for its games. The module's
+#            wrapper, given -window-id as a preview would, draws there too.
 #   root     --root on a screen of 1920 x 1080: the root window shows the page
 #            at 2x (1280 x 960 at +320+60); SIGTERM ends it with status 0.
 #   fullscreen  a spare screen without a daemon: --fullscreen --display-index 0
@@ -31,6 +35,7 @@ case_name=$1
 battle_sim=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 screen_grid=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 foreign_window=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
+module=$5
 here=$(dirname "$0")
 . "$here/xvfb-session.sh"
 . "$here/no-writes.sh"
@@ -181,6 +186,9 @@ case $case_name in
     start_xvfb 1600x1200
     make_window 1400x1000
     XSCREENSAVER_WINDOW=$given start_game "$battle_sim" $channel
+    expect_page "$given" 2 1280x960+60+20
+    expect_stop_on_term
+    start_game "$module" -window-id "$given" --notable 40 --seed 3 -pause-ms 60000
     expect_page "$given" 2 1280x960+60+20
     expect_stop_on_term
     # Stopped while it still looks for its games (a search of seconds): at
