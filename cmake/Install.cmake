@@ -98,3 +98,25 @@ install(FILES ${BATTLE_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${BATTLE_DATA}/battle.6.gz ${BATTLE_DATA}/battle-sim.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES debian/copyright ${BATTLE_DATA}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The channel as a display module of xscreensaver, where its daemon looks for
+# modules (a fixed place, not the prefix's libexec), running battle-sim by its
+# full path; and the module's settings, which xscreensaver-settings reads.
+string(CONFIGURE [[
+  set(modules "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver")
+  set(BATTLE_SIM "${CMAKE_INSTALL_PREFIX}/@BATTLE_INSTALL_GAMESDIR@/battle-sim")
+  message(STATUS "Installing: ${modules}/battle")
+  configure_file("@PROJECT_SOURCE_DIR@/data/xscreensaver-battle.in" "${modules}/battle" @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${modules}/battle")
+]] install_saver_module @ONLY)
+install(CODE "${install_saver_module}")
+install(FILES data/battle.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+# The same module in the build tree, running the battle-sim built here, for
+# the tests.
+set(BATTLE_SIM "$<TARGET_FILE:battle-sim>")
+configure_file(data/xscreensaver-battle.in ${BATTLE_DATA}/xscreensaver-battle.gen @ONLY)
+file(GENERATE OUTPUT ${BATTLE_DATA}/xscreensaver-battle INPUT ${BATTLE_DATA}/xscreensaver-battle.gen
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                      WORLD_EXECUTE)

@@ -5,6 +5,7 @@
 #include <array>
 
 #if BATTLE_HAS_WINDOW
+#include "frontends/window/GivenWindow.h"
 #include "frontends/window/ViewerWindow.h"
 #include "frontends/window/WindowPlatform.h"
 #endif
@@ -21,8 +22,9 @@ constexpr bool kWindowBuilt = true;
 std::unique_ptr<Platform> OpenWindowGame(LiveOptions options, std::string& error) {
   return WindowPlatform::Open(std::move(options), error);
 }
-std::unique_ptr<ViewerDisplay> OpenWindowViewer(std::string& error) {
-  return ViewerWindow::Open(error);
+std::unique_ptr<ViewerDisplay> OpenWindowViewer(const ViewerPlace& place, std::string& error) {
+  if (place.GivenWindow()) return GivenWindow::Open(place.window_id, error);
+  return ViewerWindow::Open(place.fullscreen, place.display_index, error);
 }
 #else
 constexpr bool kWindowBuilt = false;
@@ -30,7 +32,7 @@ std::unique_ptr<Platform> OpenWindowGame(LiveOptions /*options*/, std::string& e
   error = "this build has no window front-end";
   return nullptr;
 }
-std::unique_ptr<ViewerDisplay> OpenWindowViewer(std::string& error) {
+std::unique_ptr<ViewerDisplay> OpenWindowViewer(const ViewerPlace& /*place*/, std::string& error) {
   error = "this build has no window front-end";
   return nullptr;
 }
@@ -41,7 +43,8 @@ constexpr bool kTerminalBuilt = true;
 std::unique_ptr<Platform> OpenTerminalGame(LiveOptions options, std::string& error) {
   return TerminalPlatform::Open(std::move(options), error);
 }
-std::unique_ptr<ViewerDisplay> OpenTerminalViewer(std::string& error) {
+std::unique_ptr<ViewerDisplay> OpenTerminalViewer(const ViewerPlace& /*place*/,
+                                                  std::string& error) {
   return ViewerTerminal::Open(error);
 }
 #else
@@ -50,7 +53,8 @@ std::unique_ptr<Platform> OpenTerminalGame(LiveOptions /*options*/, std::string&
   error = "this build has no terminal front-end";
   return nullptr;
 }
-std::unique_ptr<ViewerDisplay> OpenTerminalViewer(std::string& error) {
+std::unique_ptr<ViewerDisplay> OpenTerminalViewer(const ViewerPlace& /*place*/,
+                                                  std::string& error) {
   error = "this build has no terminal front-end";
   return nullptr;
 }

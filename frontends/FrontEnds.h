@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/LiveOptions.h"
@@ -14,6 +16,19 @@ namespace battle {
 // terminal. (The web page is a program of its own, with its one front-end.)
 enum class FrontEndKind { kWindow, kTerminal };
 
+// Where the viewer's window goes: a window of its own, on the whole of a
+// screen when fullscreen, on screen display_index when given; or the viewer
+// draws into an X window another program made (a screen saver daemon's), or
+// into the root window of the display.
+struct ViewerPlace {
+  bool fullscreen = false;
+  std::optional<int> display_index;
+  std::optional<std::uint64_t> window_id;
+  bool root = false;
+
+  bool GivenWindow() const { return window_id.has_value() || root; }
+};
+
 // One row of the table of front-ends.
 struct FrontEnd {
   FrontEndKind kind;
@@ -25,8 +40,10 @@ struct FrontEnd {
   bool built;
   // The game's platform, or nullptr with the reason in error.
   std::function<std::unique_ptr<Platform>(LiveOptions options, std::string& error)> open_game;
-  // The viewer's display, or nullptr with the reason in error.
-  std::function<std::unique_ptr<ViewerDisplay>(std::string& error)> open_viewer;
+  // The viewer's display, or nullptr with the reason in error. The terminal
+  // has one place only.
+  std::function<std::unique_ptr<ViewerDisplay>(const ViewerPlace& place, std::string& error)>
+      open_viewer;
 };
 
 // The row of kind: every choice of a front-end in every program goes through

@@ -11,6 +11,8 @@
 set -euo pipefail
 
 RUN_PACKAGES=(g++ cmake make libsdl2-dev libncurses-dev libpng-dev libcli11-dev nlohmann-json3-dev)
+# The window draws into a screen saver's window with the X library itself.
+RUN_PACKAGES+=(libx11-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
   strace valgrind tmux ncurses-term clang libclang-rt-14-dev clang-tidy clang-format cppcheck
   libxtst-dev dpkg-dev file man-db desktop-file-utils
@@ -26,6 +28,8 @@ RUN_PACKAGES+=(unifont)
 PACKAGE_PACKAGES=(dpkg-dev debhelper libgtest-dev)
 TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}" autopkgtest git python3-xlib)
 TEST_PACKAGES+=(asciinema ffmpeg chromium)
+# The channel's test as a display module runs Debian's xscreensaver daemon.
+TEST_PACKAGES+=(xscreensaver)
 # emscripten builds the page; node and npm drive the browsers.
 WEB_PACKAGES=(cmake make emscripten chromium firefox-esr python3 clang-tidy)
 # A node that did not come from Debian's nodejs package (one that brings its

@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -33,6 +35,8 @@ struct Arguments {
   bool watch = false;
   bool channel = false;
   bool version = false;
+  bool root = false;
+  bool fullscreen = false;
   std::optional<std::string> random_file;
   std::optional<std::uint64_t> seed;
   std::optional<std::int64_t> pauses;
@@ -43,7 +47,35 @@ struct Arguments {
   std::optional<std::int64_t> notable;
   std::optional<std::int64_t> max_pauses;
   std::optional<std::string> records;
+  std::optional<std::string> window_id;
+  std::optional<int> display_index;
 };
+
+// X resource ids are 29 bits wide.
+constexpr std::uint64_t kLargestWindowId = 0x1FFFFFFF;
+
+// A window id as X tools print it: decimal, or hex after 0x.
+std::optional<std::uint64_t> ParseWindowId(const std::string& text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    std::uint64_t value = 0;
+    for (std::size_t index = 2; index < text.size(); ++index) {
+      const char digit = text[index];
+      int nibble = -1;
+      if (digit >= '0' && digit <= '9') nibble = digit - '0';
+      if (digit >= 'a' && digit <= 'f') nibble = digit - 'a' + 10;
+      if (digit >= 'A' && digit <= 'F') nibble = digit - 'A' + 10;
+      if (nibble < 0 || value > kLargestWindowId) return std::nullopt;
+      value = value * 16 + static_cast<std::uint64_t>(nibble);
+    }
+    if (value < 1 || value > kLargestWindowId) return std::nullopt;
+    return value;
+  }
+  return ParseWholeNumber(text, 1, kLargestWindowId);
+}
+
+std::string NotAWindowId(const std::string& text) {
+  return "\"" + text + "\" is not a window id (1 to 536870911, or 0x1 to 0x1fffffff)";
+}
 
 // A value is taken only when one is there: "--seed" at the end of the line
 // or before another option is left empty, and refused after the parse in our
@@ -110,9 +142,25 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
           "Play one chosen game in this terminal, as --window does in the window. With --watch "
           "or --channel: show the viewer in this terminal instead of its window.");
   AddNumber(app, "--pause-ms", given.pause_ms, "M", 0, kLongestPauseMs,
-            "With --window, --terminal or --record: real milliseconds of one second of pause "
-            "(default 1000; 0 does not wait; --record takes at most 600000).");
+            "With --window, --terminal, --record or --channel: real milliseconds of one second "
+            "of pause (default 1000; 0 does not wait, but with --channel; --record takes at "
+            "most 600000).");
   DeclareRecordOptions(app, record);
+  Valued(app.add_option("--window-id", given.window_id,
+                        "With --channel: draw into the X window ID (decimal, or hex after 0x) "
+                        "that is there already, as a screen saver module does; with neither this "
+                        "nor --root, the window XSCREENSAVER_WINDOW names when it is set."))
+      ->type_name("ID")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return ParseWindowId(text) ? std::string{} : NotAWindowId(text);
+          },
+          ""));
+  AddFlag(app, "--root", given.root, "With --channel: draw into the display's root window.");
+  AddFlag(app, "--fullscreen", given.fullscreen,
+          "With --watch or --channel: open the viewer's window on the whole screen.");
+  AddNumber(app, "--display-index", given.display_index, "N", 0, 255,
+            "With --watch or --channel: open the viewer's window on screen N (0 is the first).");
   AddFlag(app, "--watch", given.watch,
           "Show one game, the same one its trace shows, in a viewer that the keys below steer.");
   AddNumber(app, "--notable", given.notable, "N", 1, static_cast<std::uint64_t>(kMostGames),
@@ -178,6 +226,45 @@ Checked CheckChosenGame(SimMode mode, const std::string& flag, const Arguments& 
   return options;
 }
 
+// Where the viewer goes, or why the places asked for do not go together.
+std::variant<ViewerPlace, CommandLineExit> CheckPlace(const Arguments& given) {
+  ViewerPlace place;
+  place.fullscreen = given.fullscreen;
+  place.display_index = given.display_index;
+  place.root = given.root;
+  if (given.window_id) place.window_id = ParseWindowId(*given.window_id);
+  std::vector<std::string> places;
+  if (given.terminal) places.emplace_back("--terminal");
+  if (given.window_id) places.emplace_back("--window-id");
+  if (given.root) places.emplace_back("--root");
+  if (given.fullscreen || given.display_index) {
+    places.emplace_back(given.fullscreen ? "--fullscreen" : "--display-index");
+  }
+  if (places.size() > 1) {
+    return Refuse(places[0] + " and " + places[1] +
+                  " do not go together: the viewer shows in one place");
+  }
+  // The way a screen saver daemon starts its modules: the window in the
+  // environment, when the line names no place.
+  if (places.empty()) {
+    const char* saver_window = std::getenv(kSaverWindowVariable);
+    if (saver_window != nullptr && *saver_window != '\0') {
+      place.window_id = ParseWindowId(saver_window);
+      if (!place.window_id) {
+        return Refuse(std::string(kSaverWindowVariable) + ": " + NotAWindowId(saver_window));
+      }
+    }
+  }
+  return place;
+}
+
+// A fresh game each time a screen saver starts the channel: the clock's
+// nanoseconds.
+std::uint64_t SeedFromClock() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                    std::chrono::nanoseconds(1));
+}
+
 // --watch, --notable and --channel: whatever the mode does not take stays at
 // its default.
 Checked CheckViewer(SimMode mode, const Arguments& given, int default_jobs) {
@@ -192,7 +279,19 @@ Checked CheckViewer(SimMode mode, const Arguments& given, int default_jobs) {
                     given.terminal,
                     given.max_pauses.value_or(defaults.max_pauses),
                     given.notable.value_or(defaults.games),
-                    given.jobs.value_or(default_jobs)};
+                    given.jobs.value_or(default_jobs),
+                    {},
+                    defaults.pause_ms};
+  if (mode == SimMode::kNotable) return options;
+  auto place = CheckPlace(given);
+  if (auto* refusal = std::get_if<CommandLineExit>(&place)) return *refusal;
+  options.viewer.place = std::get<ViewerPlace>(place);
+  if (options.viewer.place.GivenWindow() && !given.seed) options.viewer.seed = SeedFromClock();
+  if (given.pause_ms && *given.pause_ms == 0) {
+    return Refuse("--pause-ms: with --channel, \"0\" is not a whole number from 1 to " +
+                  std::to_string(kLongestPauseMs));
+  }
+  options.viewer.pause_ms = given.pause_ms.value_or(defaults.pause_ms);
   return options;
 }
 
@@ -241,8 +340,9 @@ std::vector<Mode> Modes(const RecordArguments& record) {
          return CheckRecordCommand(app, record);
        }},
       {"--watch",
-       "--watch (--random-file FILE | --seed S) [--terminal] [--max-pauses N]",
-       {"--random-file", "--seed", "--terminal", "--max-pauses"},
+       "--watch (--random-file FILE | --seed S) [--terminal | --fullscreen] [--display-index N] "
+       "[--max-pauses N]",
+       {"--random-file", "--seed", "--terminal", "--max-pauses", "--fullscreen", "--display-index"},
        [](const CLI::App&, const Arguments& given, int default_jobs) {
          return CheckViewer(SimMode::kWatch, given, default_jobs);
        }},
@@ -253,8 +353,10 @@ std::vector<Mode> Modes(const RecordArguments& record) {
          return CheckViewer(SimMode::kNotable, given, default_jobs);
        }},
       {"--channel",
-       "--channel [--notable N] [--seed S] [--jobs J] [--terminal] [--max-pauses N]",
-       {"--notable", "--seed", "--jobs", "--terminal", "--max-pauses"},
+       "--channel [--notable N] [--seed S] [--jobs J] [--max-pauses N] [--pause-ms M] "
+       "[--terminal | --fullscreen | --window-id ID | --root] [--display-index N]",
+       {"--notable", "--seed", "--jobs", "--terminal", "--max-pauses", "--pause-ms", "--fullscreen",
+        "--display-index", "--window-id", "--root"},
        [](const CLI::App&, const Arguments& given, int default_jobs) {
          return CheckViewer(SimMode::kChannel, given, default_jobs);
        }},

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "frontends/FrontEnds.h"
 #include "play/ChosenRandom.h"
 #include "sim/RecordOptions.h"
 
@@ -43,9 +44,12 @@ struct ChosenGameOptions {
 // About 200 MB of film and a few seconds of recording at most.
 inline constexpr std::int64_t kMostViewerPauses = 1'000'000;
 
-// battle-sim --watch (--random-file FILE | --seed S) [--terminal] [--max-pauses N]
+// battle-sim --watch (--random-file FILE | --seed S) [--terminal | --fullscreen
+//            --display-index N] [--max-pauses N]
 // battle-sim --notable N [--seed S] [--jobs J] [--max-pauses N]
-// battle-sim --channel [--notable N] [--seed S] [--jobs J] [--terminal] [--max-pauses N]
+// battle-sim --channel [--notable N] [--seed S] [--jobs J] [--max-pauses N]
+//            [--pause-ms M] [--terminal | --fullscreen --display-index N |
+//            --window-id ID | --root]
 struct ViewerOptions {
   // --watch: the game's; --notable and --channel: the run's, as with --games.
   std::optional<std::string> random_file;
@@ -56,7 +60,16 @@ struct ViewerOptions {
   // The games --notable and --channel choose from, and how many at once.
   std::int64_t games = 1000;
   int jobs = 1;
+  // Where the window goes: a window of its own, or one that is there already
+  // (--window-id, --root, XSCREENSAVER_WINDOW).
+  ViewerPlace place;
+  // --channel: real milliseconds of one second of pause at the normal speed.
+  int pause_ms = 1000;
 };
+
+// The variable through which a screen saver daemon hands its module the
+// window to draw into.
+inline constexpr const char* kSaverWindowVariable = "XSCREENSAVER_WINDOW";
 
 // The mode asked for, and the options of that mode; the others keep their
 // defaults.

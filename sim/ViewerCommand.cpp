@@ -1,6 +1,10 @@
 #include "sim/ViewerCommand.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -32,7 +36,7 @@ std::unique_ptr<ViewerDisplay> Open(const ViewerOptions& options, FrontEndTable 
   const FrontEnd& front_end =
       front_ends(options.terminal ? FrontEndKind::kTerminal : FrontEndKind::kWindow);
   std::string error;
-  std::unique_ptr<ViewerDisplay> display = front_end.open_viewer(error);
+  std::unique_ptr<ViewerDisplay> display = front_end.open_viewer(options.place, error);
   if (!display) std::fprintf(stderr, "battle-sim: %s: %s\n", front_end.cannot_open, error.c_str());
   return display;
 }
@@ -95,6 +99,67 @@ std::int64_t ChannelStart(const ViewerFilm& film, std::int64_t moment) {
   return start;
 }
 
+// Only what is safe in a signal handler.
+extern "C" void ExitAtOnce(int /*signal*/) { _exit(0); }
+
+// A screen saver's module is to end with status 0 at once on a stop signal,
+// also while it looks for its games, before any display has taken the
+// signals over. Until HoldForTheDisplay() a stop signal ends the process on
+// the spot (nothing is written, so nothing is left half done); from then
+// until Release() the signals are held back, so that the display's own
+// handler, once in place, takes one that came meanwhile.
+class EarlyStops {
+ public:
+  explicit EarlyStops(bool active) : active_(active) {
+    if (!active_) return;
+    for (std::size_t index = 0; index < kStops.size(); ++index) {
+      struct sigaction action {};
+      action.sa_handler = ExitAtOnce;
+      sigemptyset(&action.sa_mask);
+      // A signal a parent ignored stays ignored.
+      if (sigaction(kStops[index], nullptr, &earlier_[index]) == 0 &&
+          earlier_[index].sa_handler == SIG_DFL) {
+        taken_[index] = sigaction(kStops[index], &action, nullptr) == 0;
+      }
+    }
+  }
+  EarlyStops(const EarlyStops&) = delete;
+  EarlyStops& operator=(const EarlyStops&) = delete;
+  ~EarlyStops() {
+    GiveBack();
+    Release();
+  }
+
+  void HoldForTheDisplay() {
+    if (!active_) return;
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int stop : kStops) sigaddset(&stops, stop);
+    held_ = pthread_sigmask(SIG_BLOCK, &stops, &unheld_) == 0;
+    GiveBack();
+  }
+  void Release() {
+    if (held_) pthread_sigmask(SIG_SETMASK, &unheld_, nullptr);
+    held_ = false;
+  }
+
+ private:
+  static constexpr std::array<int, 3> kStops = {SIGTERM, SIGINT, SIGHUP};
+
+  void GiveBack() {
+    for (std::size_t index = 0; index < kStops.size(); ++index) {
+      if (taken_[index]) sigaction(kStops[index], &earlier_[index], nullptr);
+      taken_[index] = false;
+    }
+  }
+
+  bool active_;
+  std::array<struct sigaction, 3> earlier_{};
+  std::array<bool, 3> taken_{};
+  sigset_t unheld_{};
+  bool held_ = false;
+};
+
 }  // namespace
 
 namespace {
@@ -110,6 +175,7 @@ std::vector<NotableGame> FindNotable(const ViewerOptions& options) {
 }  // namespace
 
 int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
+  EarlyStops early(options.place.GivenWindow());
   const auto notable = FindNotable(options);
   if (notable.empty()) {
     // Only when no game ended within --max-pauses and none beat the last
@@ -119,7 +185,9 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
                  Counted(options.max_pauses, "frame").c_str());
     return 1;
   }
+  early.HoldForTheDisplay();
   const auto display = Open(options, front_ends);
+  early.Release();
   if (!display) return 1;
   bool key_card = false;
   for (std::size_t next = 0;; next = (next + 1) % notable.size()) {
@@ -133,6 +201,7 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
     start.game = static_cast<std::int64_t>(next) + 1;
     start.games = static_cast<std::int64_t>(notable.size());
     start.key_card = key_card;
+    start.pause_ms = options.pause_ms;
     const viewer::ViewerResult result = RunViewer(film, *display, start);
     if (result.end == ViewerEnd::kQuit) break;
     key_card = result.key_card;

@@ -29,7 +29,12 @@ ViewerModel::ViewerModel(std::int64_t total, std::vector<Chapter> chapters, bool
   paused_ = frame_ == total_;
 }
 
-std::int64_t ViewerModel::FrameMicros() const { return kFrameMicros[speed_]; }
+std::int64_t ViewerModel::FrameMicros() const { return kFrameMicros[speed_] * pause_ms_ / 1000; }
+
+void ViewerModel::SetPace(int pause_ms, std::int64_t now) {
+  pause_ms_ = std::max(1, pause_ms);
+  due_ = now + FrameMicros();
+}
 
 std::string ViewerModel::SpeedText() const { return kSpeedTexts[speed_]; }
 

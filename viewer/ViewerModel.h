@@ -45,6 +45,9 @@ class ViewerModel {
   // Whether q is a key here, so that the key card names it (it is not on the
   // web page, which its tab closes).
   void SetQuitKey(bool quit_key) { quit_key_ = quit_key; }
+  // Real milliseconds of one second of the game's pause at the normal speed
+  // (1000 unless set), from time now on; every speed keeps its ratio to it.
+  void SetPace(int pause_ms, std::int64_t now);
   int SpeedIndex() const { return speed_; }
   // "1/4x" to "64x".
   std::string SpeedText() const;
@@ -72,6 +75,7 @@ class ViewerModel {
   bool key_card_ = false;
   bool quit_key_ = true;
   int speed_ = kNormalSpeed;
+  int pause_ms_ = 1000;
   std::int64_t due_;
   // The digits typed after g, while a frame number is being typed.
   std::optional<std::string> typed_;

@@ -23,6 +23,8 @@ ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Vie
   ViewerModel model(film.Frames(), film.Play().chapters, film.Play().ended, start.frame,
                     NowMicros());
   model.SetQuitKey(start.quit_key);
+  if (start.pause_ms != 1000) model.SetPace(start.pause_ms, NowMicros());
+  const std::int64_t hold_micros = kHoldMicros * std::max(1, start.pause_ms) / 1000;
   if (start.key_card) model.Press(ViewerInput{ViewerKey::kKeys}, NowMicros());
   const std::int64_t until =
       std::min(start.until.value_or(film.Frames()), std::max<std::int64_t>(1, film.Frames()));
@@ -51,7 +53,7 @@ ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Vie
       if (input->key == ViewerKey::kQuit) return {ViewerEnd::kQuit, false};
       if (model.KeyCardShown() || input->key == ViewerKey::kKeys) {
         model.Press(*input, NowMicros());
-        hold_until = NowMicros() + kHoldMicros;
+        hold_until = NowMicros() + hold_micros;
         continue;
       }
       return {ViewerEnd::kReached, false};
@@ -70,7 +72,7 @@ ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Vie
     // Playing on reaches the frame, and so do keys that go there or past it
     // (End pauses at the last frame, which would otherwise wait for ever).
     reached = start.until && model.Frame() >= until;
-    hold_until = NowMicros() + kHoldMicros;
+    hold_until = NowMicros() + hold_micros;
   }
 }
 

@@ -26,6 +26,9 @@ struct ViewerStart {
   bool quit_key = true;
   // The key card is up from the start: it was when the game before ended.
   bool key_card = false;
+  // Real milliseconds of one second of the game's pause at the normal speed;
+  // the moment held at the end lasts as many pauses.
+  int pause_ms = 1000;
 };
 
 struct ViewerResult {

@@ -26,8 +26,9 @@ constexpr char kQuit = 'q';
 constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t stop_requested = 0;
-// The pipe's writing end, for the signal handler; -1 while no guard runs.
+// The pipes' writing ends, for the signal handler; -1 while no guard runs.
 volatile std::sig_atomic_t signal_pipe = -1;
+volatile std::sig_atomic_t stop_pipe = -1;
 std::array<struct sigaction, kStopSignals.size()> earlier_actions{};
 std::array<bool, kStopSignals.size()> taken{};
 
@@ -38,6 +39,9 @@ extern "C" void OnStopSignal(int /*signal*/) {
   const char byte = kStopSignal;
   if (signal_pipe >= 0) {
     [[maybe_unused]] const ssize_t written = write(signal_pipe, &byte, 1);
+  }
+  if (stop_pipe >= 0) {
+    [[maybe_unused]] const ssize_t written = write(stop_pipe, &byte, 1);
   }
   errno = saved_errno;
 }
@@ -54,14 +58,21 @@ void WriteAll(int descriptor, const std::string& text) {
 
 }  // namespace
 
-bool DisplayGuard::Start(const std::string& display_name, std::string& error) {
+bool DisplayGuard::Start(const std::string& display_name, std::string& error, int stop_ms) {
   std::array<int, 2> ends{};
+  std::array<int, 2> stop_ends{};
   if (pipe2(ends.data(), O_CLOEXEC) != 0) {
     error = DescribeSystemError(errno);
     return false;
   }
   pipe_read_ = ends[0];
   pipe_write_ = ends[1];
+  if (pipe2(stop_ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = DescribeSystemError(errno);
+    return false;
+  }
+  stop_read_ = stop_ends[0];
+  stop_write_ = stop_ends[1];
   report_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   if (report_ < 0 || fcntl(pipe_write_, F_SETFL, O_NONBLOCK) != 0) {
     error = DescribeSystemError(errno);
@@ -69,7 +80,8 @@ bool DisplayGuard::Start(const std::string& display_name, std::string& error) {
   }
   stop_requested = 0;
   signal_pipe = pipe_write_;
-  thread_ = std::thread(&DisplayGuard::Watch, this, display_name);
+  stop_pipe = stop_write_;
+  thread_ = std::thread(&DisplayGuard::Watch, this, display_name, stop_ms);
   // A signal that a parent ignored (nohup, a background job's SIGINT) stays
   // ignored.
   for (std::size_t index = 0; index < kStopSignals.size(); ++index) {
@@ -95,11 +107,12 @@ DisplayGuard::~DisplayGuard() {
     }
   }
   signal_pipe = -1;
+  stop_pipe = -1;
   if (thread_.joinable()) {
     Send(kQuit);
     thread_.join();
   }
-  for (const int descriptor : {pipe_read_, pipe_write_, report_}) {
+  for (const int descriptor : {pipe_read_, pipe_write_, stop_read_, stop_write_, report_}) {
     if (descriptor >= 0) close(descriptor);
   }
 }
@@ -114,7 +127,7 @@ void DisplayGuard::Send(char message) const {
   }
 }
 
-void DisplayGuard::Watch(const std::string& display_name) {
+void DisplayGuard::Watch(const std::string& display_name, int stop_ms) {
   const Clock::time_point connect_by = Clock::now() + std::chrono::seconds(kConnectSeconds);
   bool connected = false;
   std::optional<Clock::time_point> end_by;
@@ -155,7 +168,7 @@ void DisplayGuard::Watch(const std::string& display_name) {
           connected = true;
           break;
         case kStopSignal:
-          if (!end_by) end_by = Clock::now() + std::chrono::milliseconds(kStopMilliseconds);
+          if (!end_by) end_by = Clock::now() + std::chrono::milliseconds(stop_ms);
           break;
         default:
           break;

@@ -27,13 +27,17 @@ class DisplayGuard {
   ~DisplayGuard();
 
   // Starts the thread and takes over the signals; display_name names the
-  // display in the message of a connection that times out. False, with error
+  // display in the message of a connection that times out, and stop_ms is how
+  // long the program has to end once a stop signal came. False, with error
   // set, when it cannot (too many open files).
-  bool Start(const std::string& display_name, std::string& error);
+  bool Start(const std::string& display_name, std::string& error, int stop_ms = kStopMilliseconds);
   // The window is open: from now on only stop requests are watched.
   void Connected();
   // Whether a stop signal has arrived.
   static bool StopRequested();
+  // A descriptor that turns readable when a stop signal arrives, for a wait
+  // in poll() that is to end at once (-1 before Start).
+  int StopDescriptor() const { return stop_read_; }
 
   // How long the display may take to open the window, and how long the
   // program has to end once a stop signal came.
@@ -44,11 +48,14 @@ class DisplayGuard {
   static constexpr int kStopCheckMilliseconds = 200;
 
  private:
-  void Watch(const std::string& display_name);
+  void Watch(const std::string& display_name, int stop_ms);
   void Send(char message) const;
 
   int pipe_read_ = -1;
   int pipe_write_ = -1;
+  // Written by the signal handler too, never read: StopDescriptor().
+  int stop_read_ = -1;
+  int stop_write_ = -1;
   // A copy of stderr, for the message of a connection that times out even
   // while the program points descriptor 2 elsewhere.
   int report_ = -1;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "frontends/window/StderrCapture.h"
 #include "frontends/window/VideoDrivers.h"
@@ -28,13 +29,26 @@ bool StartVideo(std::string& error) {
   return true;
 }
 
-bool PageWindow::Open(const char* title, int width, int height, std::string& error) {
+bool PageWindow::Open(const char* title, int width, int height, std::string& error, int display,
+                      bool fullscreen) {
   const auto fail = [&error]() {
     error = DescribeWindowFailure(SDL_GetError());
     return false;
   };
-  window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                            SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  int position = SDL_WINDOWPOS_UNDEFINED;
+  if (display >= 0) {
+    const int displays = SDL_GetNumVideoDisplays();
+    if (display >= displays) {
+      error = "there is no screen " + std::to_string(display) + ": this display has " +
+              std::to_string(displays) + (displays == 1 ? " screen" : " screens") +
+              ", numbered from 0";
+      return false;
+    }
+    position = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
+  window = SDL_CreateWindow(
+      title, position, position, width, height,
+      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window == nullptr) return fail();
   // Smaller than the page, the font could no longer be drawn pixel for pixel.
   SDL_SetWindowMinimumSize(window, width, height);

@@ -19,14 +19,17 @@ bool StartVideo(std::string& error);
 
 // A resizable window titled title, at least width x height, whose renderer
 // scales the page by the largest whole factor that fits, crisp and centred on
-// black, and a streaming ARGB texture of the page's size. On failure error
-// says why, and what was made is left for the owner to destroy.
+// black, and a streaming ARGB texture of the page's size. It opens on screen
+// display (SDL's number; -1 for wherever SDL places it), filling that screen
+// when fullscreen. On failure error says why, and what was made is left for
+// the owner to destroy.
 struct PageWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
 
-  bool Open(const char* title, int width, int height, std::string& error);
+  bool Open(const char* title, int width, int height, std::string& error, int display = -1,
+            bool fullscreen = false);
 };
 
 }  // namespace battle

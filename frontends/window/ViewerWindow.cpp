@@ -91,7 +91,8 @@ ViewerWindow::ViewerWindow()
     : pixels_(static_cast<std::size_t>(kScreenWidth) * kWindowHeight),
       status_pixels_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {}
 
-std::unique_ptr<ViewerWindow> ViewerWindow::Open(std::string& error) {
+std::unique_ptr<ViewerWindow> ViewerWindow::Open(bool fullscreen, std::optional<int> display_index,
+                                                 std::string& error) {
   std::unique_ptr<ViewerWindow> viewer(new ViewerWindow());
   if (const std::optional<std::string> refusal = RestrictToVisibleVideoDrivers()) {
     error = *refusal;
@@ -105,7 +106,8 @@ std::unique_ptr<ViewerWindow> ViewerWindow::Open(std::string& error) {
   if (!StartVideo(error)) return nullptr;
   viewer->sdl_started_ = true;
   PageWindow page;
-  const bool opened = page.Open(kWindowTitle, kScreenWidth, kWindowHeight, error);
+  const bool opened = page.Open(kWindowTitle, kScreenWidth, kWindowHeight, error,
+                                display_index.value_or(-1), fullscreen);
   viewer->window_ = page.window;
   viewer->renderer_ = page.renderer;
   viewer->texture_ = page.texture;

@@ -24,8 +24,11 @@ namespace battle {
 // few seconds.
 class ViewerWindow final : public ViewerDisplay {
  public:
-  // Returns nullptr and sets error to the reason when no window can be opened.
-  static std::unique_ptr<ViewerWindow> Open(std::string& error);
+  // A window on screen display_index (SDL's number) when given, filling the
+  // screen when fullscreen. Returns nullptr and sets error to the reason when
+  // no window can be opened.
+  static std::unique_ptr<ViewerWindow> Open(bool fullscreen, std::optional<int> display_index,
+                                            std::string& error);
   ~ViewerWindow() override;
 
   void Show(const Page& page, std::string_view status) override;

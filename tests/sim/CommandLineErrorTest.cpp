@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,6 +39,8 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
   const std::string every_mode =
       "--trace, --games N, --window, --terminal, --record OUT, --watch, --notable N";
   const std::string choose = " do not go together: choose one of " + every_mode + " and --channel";
+  const std::string not_a_window = " is not a window id (1 to 536870911, or 0x1 to 0x1fffffff)";
+  const std::string one_place = " do not go together: the viewer shows in one place";
   const std::vector<BadCommandLine> cases = {
       // What the parser itself would word: unknown, stray, repeated, missing.
       {{}, "nothing to do: give " + every_mode + " or --channel (see --help)"},
@@ -106,7 +109,7 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--trace", "--seed", "1", "--jobs", "2"},
        "--jobs goes with --games, --notable or --channel, not --trace"},
       {{"--trace", "--seed", "1", "--pause-ms", "5"},
-       "--pause-ms goes with --window, --terminal or --record, not --trace"},
+       "--pause-ms goes with --window, --terminal, --record or --channel, not --trace"},
       {{"--trace", "--seed", "1", "--to", "5"}, "--to goes with --record, not --trace"},
       {{"--record"}, "--record needs a value OUT"},
       {{"--window", "--seed", "1", "--pauses", "2"}, "--pauses goes with --trace, not --window"},
@@ -119,10 +122,26 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--watch", "--seed", "1", "--jobs", "2"},
        "--jobs goes with --games, --notable or --channel, not --watch"},
       {{"--watch", "--seed", "1", "--pause-ms", "5"},
-       "--pause-ms goes with --window, --terminal or --record, not --watch"},
+       "--pause-ms goes with --window, --terminal, --record or --channel, not --watch"},
       {{"--notable", "5", "--random-file", good},
        "--random-file goes with --trace, --window, --terminal, --record or --watch, not --notable"},
       {{"--channel", "--max-battles", "5"}, "--max-battles goes with --games, not --channel"},
+      // Where the channel shows, and its pace.
+      {{"--channel", "--window-id", "0x"}, "--window-id: \"0x\"" + not_a_window},
+      {{"--channel", "--window-id", "0x20000000"}, "--window-id: \"0x20000000\"" + not_a_window},
+      {{"--channel", "--window-id", "0"}, "--window-id: \"0\"" + not_a_window},
+      {{"--channel", "--window-id", "12g"}, "--window-id: \"12g\"" + not_a_window},
+      {{"--channel", "--window-id"}, "--window-id needs a value ID"},
+      {{"--channel", "--window-id", "12", "--root"}, "--window-id and --root" + one_place},
+      {{"--channel", "--terminal", "--fullscreen"}, "--terminal and --fullscreen" + one_place},
+      {{"--channel", "--root", "--display-index", "1"}, "--root and --display-index" + one_place},
+      {{"--channel", "--pause-ms", "0"},
+       "--pause-ms: with --channel, \"0\" is not a whole number from 1 to 3600000"},
+      {{"--channel", "--display-index", "256"},
+       "--display-index: \"256\" is not a whole number from 0 to 255"},
+      {{"--watch", "--seed", "1", "--root"}, "--root goes with --channel, not --watch"},
+      {{"--notable", "5", "--fullscreen"},
+       "--fullscreen goes with --watch or --channel, not --notable"},
       {{"--json", "--notable", "3"}, "--json goes with --games, not --notable"},
       {{"--trace", "--seed", "1", "--overwrite"}, "--overwrite goes with --record, not --trace"},
       {{"--games", "3", "--max-pauses", "5"},
@@ -173,6 +192,12 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
     EXPECT_EQ(run.out, "") << Shown(bad.arguments);
     EXPECT_EQ(run.err, "battle-sim: " + bad.message + "\n") << Shown(bad.arguments);
   }
+  // The window a screen saver daemon names.
+  const SimRun saver = RunBattleSim({"--channel"}, {.deadline = std::chrono::seconds(10),
+                                                    .without_display = true,
+                                                    .environment = {"XSCREENSAVER_WINDOW=junk"}});
+  EXPECT_EQ(saver.exit_status, 2);
+  EXPECT_EQ(saver.err, "battle-sim: XSCREENSAVER_WINDOW: \"junk\"" + not_a_window + "\n");
 }
 
 // What a good viewer line reads into, and the defaults of what it leaves out.
@@ -185,22 +210,54 @@ struct ViewerLine {
 TEST(CommandLineErrorTest, ViewerModeOptions) {
   constexpr int kCores = 5;
   constexpr std::int64_t kFrames = 100'000;
-  // The viewer options: random file, seed, terminal, max pauses, games, jobs.
+  // The viewer options: random file, seed, terminal, max pauses, games, jobs,
+  // place (fullscreen, screen, window id, root) and pace.
+  const ViewerPlace own;
   const std::vector<ViewerLine> cases = {
       {{"--watch", "--seed", "7"},
        SimMode::kWatch,
-       {std::nullopt, 7, false, kFrames, 1000, kCores}},
+       {std::nullopt, 7, false, kFrames, 1000, kCores, own, 1000}},
       {{"--watch", "--random-file", "f", "--terminal", "--max-pauses", "50"},
        SimMode::kWatch,
-       {"f", 0, true, 50, 1000, kCores}},
-      {{"--notable", "40"}, SimMode::kNotable, {std::nullopt, 0, false, kFrames, 40, kCores}},
+       {"f", 0, true, 50, 1000, kCores, own, 1000}},
+      {{"--watch", "--seed", "7", "--fullscreen", "--display-index", "1"},
+       SimMode::kWatch,
+       {std::nullopt, 7, false, kFrames, 1000, kCores, {true, 1, std::nullopt, false}, 1000}},
+      {{"--notable", "40"},
+       SimMode::kNotable,
+       {std::nullopt, 0, false, kFrames, 40, kCores, own, 1000}},
       {{"--max-pauses", "9", "--jobs", "3", "--notable", "40", "--seed", "2"},
        SimMode::kNotable,
-       {std::nullopt, 2, false, 9, 40, 3}},
-      {{"--channel"}, SimMode::kChannel, {std::nullopt, 0, false, kFrames, 1000, kCores}},
-      {{"--terminal", "--notable", "6", "--channel"},
+       {std::nullopt, 2, false, 9, 40, 3, own, 1000}},
+      {{"--channel"},
        SimMode::kChannel,
-       {std::nullopt, 0, true, kFrames, 6, kCores}},
+       {std::nullopt, 0, false, kFrames, 1000, kCores, own, 1000}},
+      {{"--terminal", "--notable", "6", "--channel", "--pause-ms", "250"},
+       SimMode::kChannel,
+       {std::nullopt, 0, true, kFrames, 6, kCores, own, 250}},
+      {{"--channel", "--window-id", "0x2A", "--seed", "4"},
+       SimMode::kChannel,
+       {std::nullopt, 4, false, kFrames, 1000, kCores, {false, std::nullopt, 42, false}, 1000}},
+      {{"--channel", "--window-id", "536870911", "--seed", "4"},
+       SimMode::kChannel,
+       {std::nullopt,
+        4,
+        false,
+        kFrames,
+        1000,
+        kCores,
+        {false, std::nullopt, 0x1FFFFFFF, false},
+        1000}},
+      {{"--channel", "--root", "--seed", "4", "--pause-ms", "1"},
+       SimMode::kChannel,
+       {std::nullopt,
+        4,
+        false,
+        kFrames,
+        1000,
+        kCores,
+        {false, std::nullopt, std::nullopt, true},
+        1}},
   };
   for (const ViewerLine& line : cases) {
     std::vector<const char*> argv = {"battle-sim"};
@@ -217,7 +274,28 @@ TEST(CommandLineErrorTest, ViewerModeOptions) {
     EXPECT_EQ(got.max_pauses, line.viewer.max_pauses) << Shown(line.arguments);
     EXPECT_EQ(got.games, line.viewer.games) << Shown(line.arguments);
     EXPECT_EQ(got.jobs, line.viewer.jobs) << Shown(line.arguments);
+    EXPECT_EQ(got.place.fullscreen, line.viewer.place.fullscreen) << Shown(line.arguments);
+    EXPECT_EQ(got.place.display_index, line.viewer.place.display_index) << Shown(line.arguments);
+    EXPECT_EQ(got.place.window_id, line.viewer.place.window_id) << Shown(line.arguments);
+    EXPECT_EQ(got.place.root, line.viewer.place.root) << Shown(line.arguments);
+    EXPECT_EQ(got.pause_ms, line.viewer.pause_ms) << Shown(line.arguments);
   }
+  // A screen saver daemon's window, when the line names no place, and a game
+  // of its own each time it starts the channel.
+  ASSERT_EQ(setenv("XSCREENSAVER_WINDOW", "0x400007", 1), 0);
+  const char* const saver[] = {"battle-sim", "--channel"};
+  const auto once = ParseCommandLine(2, saver, kCores);
+  const auto again = ParseCommandLine(2, saver, kCores);
+  const char* const in_terminal[] = {"battle-sim", "--channel", "--terminal"};
+  const auto terminal_channel = ParseCommandLine(3, in_terminal, kCores);
+  unsetenv("XSCREENSAVER_WINDOW");
+  ASSERT_TRUE(std::holds_alternative<SimOptions>(once));
+  ASSERT_TRUE(std::holds_alternative<SimOptions>(again));
+  ASSERT_TRUE(std::holds_alternative<SimOptions>(terminal_channel));
+  EXPECT_EQ(std::get<SimOptions>(once).viewer.place.window_id, 0x400007u);
+  EXPECT_NE(std::get<SimOptions>(once).viewer.seed, std::get<SimOptions>(again).viewer.seed);
+  EXPECT_FALSE(std::get<SimOptions>(terminal_channel).viewer.place.window_id);
+  EXPECT_EQ(std::get<SimOptions>(terminal_channel).viewer.seed, 0u);
   // --terminal alone is still the game in the terminal.
   const char* const terminal[] = {"battle-sim", "--terminal", "--seed", "1"};
   const auto parsed = ParseCommandLine(4, terminal, kCores);
@@ -282,9 +360,12 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
            "--window (--random-file FILE | --seed S) [--pause-ms M]",
            "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
            kRecordUsage,
-           "--watch (--random-file FILE | --seed S) [--terminal] [--max-pauses N]",
+           "--watch (--random-file FILE | --seed S) [--terminal | --fullscreen] [--display-index "
+           "N] "
+           "[--max-pauses N]",
            "--notable N [--seed S] [--jobs J] [--max-pauses N]",
-           "--channel [--notable N] [--seed S] [--jobs J] [--terminal] [--max-pauses N]",
+           "--channel [--notable N] [--seed S] [--jobs J] [--max-pauses N] [--pause-ms M] "
+           "[--terminal | --fullscreen | --window-id ID | --root] [--display-index N]",
        }) {
     EXPECT_NE(help.out.find(std::string("\n  battle-sim ") + usage + "\n"), std::string::npos)
         << usage << "\n"

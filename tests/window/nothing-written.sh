@@ -18,15 +18,14 @@ script=nothing-written
 battle=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 send_close=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 . "$(dirname "$0")/xvfb-session.sh"
+. "$(dirname "$0")/no-writes.sh"
 
 require_tools Xvfb xdotool strace
 mkdir "$work/run" "$work/home" "$work/cache"
 start_xvfb
 cd "$work/run" || fail "cannot enter $work/run"
-calls=open,openat,openat2,creat,truncate,ftruncate,rename,renameat,renameat2,link,linkat
-calls=$calls,symlink,symlinkat,unlink,unlinkat,rmdir,mkdir,mkdirat,mknod,mknodat,execve,execveat
 HOME=$work/home XDG_CACHE_HOME=$work/cache \
-  start_game strace -f -qq -y -o "$work/strace.log" -e trace="$calls" "$battle"
+  start_game strace -f -qq -y -o "$work/strace.log" -e trace="$strace_write_calls" "$battle"
 find_game_window >/dev/null || exit 1
 sleep 3
 window=$(find_game_window) || exit 1
@@ -40,52 +39,7 @@ executed=$(grep -c ' execve\(at\)\?(' "$work/strace.log")
 [ "$executed" = 1 ] ||
   fail "the game executed programs: $(grep ' execve' "$work/strace.log" | sed 1d | head -n 3)"
 
-# Every call that writes, with the path it names made absolute (strace -y
-# shows the folder of a descriptor in <...>), less the allowances.
-awk -v cache="$work/cache/mesa_shader_cache" '
-  function allowed(path) {
-    return path == "/dev/null" || path == cache || index(path, cache "/") == 1
-  }
-  # The first path of the call: a quoted name, resolved against the folder
-  # descriptor before it, or a descriptor shown as <path>.
-  function named_path(line,   quoted, folder) {
-    if (match(line, /"[^"]*"/)) {
-      quoted = substr(line, RSTART + 1, RLENGTH - 2)
-      if (substr(quoted, 1, 1) == "/") return quoted
-      if (match(line, /\(([A-Z_]+|[0-9]+)<[^>]*>/)) {
-        folder = substr(line, RSTART, RLENGTH)
-        sub(/^[^<]*</, "", folder)
-        sub(/>$/, "", folder)
-        return folder "/" quoted
-      }
-      return quoted
-    }
-    if (match(line, /\([0-9]+<[^>]*>/)) {
-      folder = substr(line, RSTART, RLENGTH)
-      sub(/^[^<]*</, "", folder)
-      sub(/>$/, "", folder)
-      return folder
-    }
-    return ""
-  }
-  / (open|openat|openat2)\(/ {
-    if ($0 !~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC/) next
-    if (!allowed(named_path($0))) { print; bad++ }
-    next
-  }
-  / (creat|truncate|ftruncate|rename|renameat|renameat2|link|linkat|symlink|symlinkat|unlink|unlinkat|rmdir|mkdir|mkdirat|mknod|mknodat)\(/ {
-    path = named_path($0)
-    if (/ (rename|renameat|renameat2|link|linkat|symlink|symlinkat)\(/) {
-      # Both names must be allowed.
-      rest = $0
-      sub(/"[^"]*"/, "", rest)
-      if (!allowed(path) || !allowed(named_path(rest))) { print; bad++ }
-      next
-    }
-    if (!allowed(path)) { print; bad++ }
-  }
-  END { exit bad > 0 }
-' "$work/strace.log" >"$work/writes" ||
+writes_in_trace "$work/cache" "$work/strace.log" >"$work/writes" ||
   fail "the game wrote to files: $(head -n 5 "$work/writes")"
 
 left=$(find "$work/run" "$work/home" -mindepth 1 | head -n 3)

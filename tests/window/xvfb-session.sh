@@ -222,7 +222,13 @@ expect_frame() {
 # now, or nothing when it shows none of them.
 frame_on_screen() {
   shoot "$1" "$work/now.ppm" || return 0
-  "$screen_grid" "$work/now.ppm" >"$work/now.txt" || return 0
+  frame_in_picture "$work/now.ppm" "$2"
+}
+
+# Prints the number of the first frame of trace file $2 that the 640 x 480
+# picture $1 shows, or nothing when it shows none of them.
+frame_in_picture() {
+  "$screen_grid" "$1" >"$work/now.txt" || return 0
   awk 'NR == FNR { want[FNR] = $0; rows = FNR; next }
        /^frame / { if (same && count == rows) { print number; found = 1; exit }
                    number = $2; count = 0; same = 1; next }
