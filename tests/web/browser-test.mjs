@@ -2,7 +2,7 @@
 // firefox-esr, driven by puppeteer-core) and checks it against battle-sim:
 //   node browser-test.mjs --browser chromium|firefox --url URL-of-the-page/
 //        --battle-sim PATH --screen-grid PATH --announcements PATH
-//        --viewer-chapters PATH --work DIR [--axe PATH-to-axe.min.js]
+//        --viewer-chapters PATH --work DIR [--axe PATH-to-axe.min.js] [--only PATTERN]
 // The page must be served from a sub-path (the URL's path is not "/"). Prints
 // one "ok"/"not ok" line per check and closes with "N passed, N failed".
 
@@ -41,6 +41,8 @@ function report(ok, name, detail) {
   }
 }
 async function check(name, body) {
+  // --only PATTERN runs the checks whose names match it alone.
+  if (args.only && !new RegExp(args.only).test(name)) return;
   try {
     const detail = await body();
     report(detail === undefined || detail === true, name, detail);
@@ -164,6 +166,56 @@ async function canvasText(page, name) {
   fs.writeFileSync(shot, await canvasPpm(page));
   const result = spawnSync(args['screen-grid'], [shot]);
   return String(result.stdout).split('\n').slice(0, 30).join('\n');
+}
+
+// The canvas as the browser shows it, read back at the scale the page chose:
+// a screenshot of its box in device pixels, each of the page's 640 x 480
+// pixels taken at the centre of the device pixels it covers. A blurred or
+// misplaced canvas decodes to the wrong colours or glyphs.
+async function shownPpm(page) {
+  const box = await page.$eval('#screen', (node) => {
+    const rect = node.getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    // The browser places the canvas on whole device pixels; layout keeps
+    // 1/64 px.
+    return { x: Math.round(rect.x * ratio), y: Math.round(rect.y * ratio),
+             width: Math.round(rect.width * ratio), height: Math.round(rect.height * ratio) };
+  });
+  // The whole viewport: a clipped screenshot rounds its box its own way.
+  const shot = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
+  const base64 = await page.evaluate(async (png, box, w, h) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const copy = document.createElement('canvas');
+    copy.width = image.naturalWidth;
+    copy.height = image.naturalHeight;
+    const context = copy.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, copy.width, copy.height).data;
+    let text = '';
+    for (let y = 0; y < h; y += 1) {
+      const sy = Math.min(copy.height - 1, Math.floor(box.y + (y + 0.5) * box.height / h));
+      for (let x = 0; x < w; x += 1) {
+        const sx = Math.min(copy.width - 1, Math.floor(box.x + (x + 0.5) * box.width / w));
+        const i = (sy * copy.width + sx) * 4;
+        text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+      }
+    }
+    return btoa(text);
+  }, shot, box, kWidth, kHeight);
+  return Buffer.concat([Buffer.from(`P6\n${kWidth} ${kHeight}\n255\n`), Buffer.from(base64, 'base64')]);
+}
+
+// As compareWithFrame, for the canvas as shown.
+async function compareShownWithFrame(page, frame, name) {
+  const shot = path.join(work, `${name}.ppm`);
+  const expected = path.join(work, `${name}.frame`);
+  fs.writeFileSync(shot, await shownPpm(page));
+  fs.writeFileSync(expected, [frame.header, ...frame.rows].join('\n') + '\n');
+  const result = spawnSync(args['screen-grid'], [shot, expected]);
+  if (result.status === 0) return undefined;
+  return `${name} (${frame.header}): ${String(result.stdout).split('\n').slice(0, 4).join(' | ')}${result.stderr}`;
 }
 
 async function pressKey(page) {
@@ -354,32 +406,69 @@ try {
     return problems.length ? problems.join('; ') : undefined;
   });
 
-  await check('title "Untitled"; scaled by the largest whole factor, or down to fit keeping 4:3', async () => {
+  // The page's size on the screens people watch on: whole device-pixel
+  // factors while they fill 80 % of the room, else the largest size that fits
+  // at 4:3 (device widths a multiple of 4), the seed line in sight beneath.
+  // Each: viewport width, height, device pixel ratio, then the canvas's CSS
+  // width and height.
+  const kViewports = [
+    [390, 844, 3, 388, 291],
+    [844, 390, 3, 1280 / 3, 960 / 3],
+    [768, 1024, 2, 640, 480],
+    [1280, 800, 1, 1000, 750],
+    [1366, 768, 1, 956, 717],
+    [3840, 2160, 1, 2560, 1920],
+  ];
+  await check('the viewport table: canvas size, the seed line in sight, the canvas as shown decodes to the trace', async () => {
+    const problems = [];
+    for (const [width, height, ratio, cssWidth, cssHeight] of kViewports) {
+      const page = await browser.newPage();
+      await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: ratio > 1, hasTouch: ratio > 1 });
+      await page.goto(new URL(`?seed=${kSeed}&pause-ms=${kLongPause}`, args.url).href, { waitUntil: 'load' });
+      await waitForFrame(page, 1);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      const shown = await page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        const seed = document.getElementById('seed').getBoundingClientRect();
+        return { width: box.width, height: box.height, seedBottom: seed.bottom, seedRight: seed.right,
+                 innerWidth: window.innerWidth, innerHeight: window.innerHeight, ratio: window.devicePixelRatio,
+                 hint: !document.getElementById('turn').hidden,
+                 rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
+      });
+      const at = `${width}x${height}@${ratio}`;
+      if (shown.ratio !== ratio) problems.push(`${at}: the browser's device pixel ratio is ${shown.ratio}`);
+      // Layout rounds to 1/64 px.
+      const near = (a, b) => Math.abs(a - b) < 0.02;
+      if (cssWidth !== null && (!near(shown.width, cssWidth) || !near(shown.height, cssHeight))) {
+        problems.push(`${at}: canvas ${shown.width}x${shown.height}, expected ${cssWidth.toFixed(2)}x${cssHeight.toFixed(2)}`);
+      }
+      console.log(`# ${args.browser} ${at}: canvas ${shown.width.toFixed(2)} x ${shown.height.toFixed(2)} CSS px, seed line bottom ${shown.seedBottom.toFixed(1)}`);
+      if (Math.abs(shown.height * 4 - shown.width * 3) > 0.1) problems.push(`${at}: not 4:3: ${shown.width}x${shown.height}`);
+      if (shown.seedBottom > shown.innerHeight || shown.seedRight > shown.innerWidth) {
+        problems.push(`${at}: the seed line ends at ${shown.seedRight}, ${shown.seedBottom}, outside ${shown.innerWidth}x${shown.innerHeight}`);
+      }
+      // Upright on a phone: the game spans the width and a hint says to turn it.
+      const upright = height > width && width < kWidth;
+      if (upright && shown.width < width * 0.99) problems.push(`${at}: the canvas spans ${shown.width} of ${width}`);
+      if (shown.hint !== upright) problems.push(`${at}: the hint to turn the phone is ${shown.hint ? 'shown' : 'hidden'}`);
+      if (shown.rendering !== 'pixelated' && shown.rendering !== 'crisp-edges') problems.push(`${at}: image-rendering ${shown.rendering}`);
+      const problem = await compareShownWithFrame(page, frames[0], `viewport-${width}x${height}`);
+      if (problem) problems.push(`${at}: ${problem}`);
+      await page.close();
+    }
+    return problems.length ? problems.join(' ;; ') : undefined;
+  });
+
+  await check('title "Untitled"; a window resized takes the size of the rule at once', async () => {
     const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
     await waitForFrame(page, 1);
     const title = await page.title();
-    const sizes = [];
-    for (const [width, height] of [[1400, 1000], [2000, 1500], [800, 600], [360, 640]]) {
-      await page.setViewport({ width, height });
-      await new Promise((resolve) => setTimeout(resolve, 100));
-      sizes.push(await page.$eval('#screen', (node) => {
-        const box = node.getBoundingClientRect();
-        return { width: box.width, height: box.height, room: document.documentElement.clientWidth };
-      }));
-    }
-    const rendering = await page.$eval('#screen', (node) => getComputedStyle(node).imageRendering);
+    await page.setViewport({ width: 2000, height: 1600 });
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const size = await page.$eval('#screen', (node) => `${node.getBoundingClientRect().width}x${node.getBoundingClientRect().height}`);
     await page.close();
     if (title !== 'Untitled') return `title ${title}`;
-    const shown = sizes.map((size) => `${size.width}x${size.height}`).join();
-    const whole = sizes.slice(0, 3).map((size) => `${size.width}x${size.height}`).join();
-    if (whole !== '1280x960,1920x1440,640x480') return `sizes ${shown}`;
-    // A phone: the whole width the scroll bar leaves, at 4:3.
-    const narrow = sizes[3];
-    if (Math.abs(narrow.width - narrow.room) > 1 || Math.abs(narrow.height * 4 - narrow.width * 3) > 4) {
-      return `narrow viewport: ${shown}, room ${narrow.room}`;
-    }
-    if (rendering !== 'pixelated' && rendering !== 'crisp-edges') return `image-rendering ${rendering}`;
-    return undefined;
+    return size === '1920x1440' ? undefined : `at 2000x1600 the canvas is ${size}`;
   });
 
   // The viewer: what battle-sim's viewer knows of the game, and the whole trace.
@@ -545,6 +634,34 @@ try {
     if (seek.min !== '1' || seek.max !== String(total) || seek.list !== 'chapter-marks') return `seek bar ${JSON.stringify(seek)}`;
     if (statusTop < canvasBottom) return 'the status line overlaps the page';
     return undefined;
+  });
+
+  await check('watch: the controls scale with the game, never taller than its text, all in sight', async () => {
+    const problems = [];
+    for (const [width, height, ratio] of [[390, 844, 3], [1366, 768, 1], [3840, 2160, 1]]) {
+      const page = await browser.newPage();
+      await page.setViewport({ width, height, deviceScaleFactor: ratio });
+      await page.goto(new URL(`?seed=${kSeed}&watch`, args.url).href, { waitUntil: 'load' });
+      await page.waitForFunction(() => document.getElementById('viewer-status').textContent !== '',
+        { timeout: 60000, polling: 20 });
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      const shown = await page.evaluate(() => {
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        const buttons = [...document.querySelectorAll('#viewer button')];
+        return { canvas: canvas.width,
+                 tallest: Math.max(...buttons.map((b) => parseFloat(getComputedStyle(b).fontSize))),
+                 lowest: Math.max(...[...document.querySelectorAll('#below button, #seed')].map((n) => n.getBoundingClientRect().bottom)),
+                 innerHeight: window.innerHeight };
+      });
+      await page.close();
+      // The game's text is 16 of its 480 rows of pixels.
+      const text = (16 * shown.canvas) / kWidth;
+      const at = `${width}x${height}@${ratio}`;
+      if (shown.tallest > text + 0.01) problems.push(`${at}: controls' text ${shown.tallest} px, the game's ${text.toFixed(2)} px`);
+      if (shown.tallest < Math.min(text, 16) * 0.99) problems.push(`${at}: controls' text ${shown.tallest} px, small beside the game's ${text.toFixed(2)} px`);
+      if (shown.lowest > shown.innerHeight) problems.push(`${at}: controls end at ${shown.lowest}, below ${shown.innerHeight}`);
+    }
+    return problems.length ? problems.join(' ;; ') : undefined;
   });
 
   await check('without watch the viewer stays hidden', async () => {

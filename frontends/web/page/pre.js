@@ -23,21 +23,91 @@
   });
 
   var viewer = document.getElementById('viewer');
-  // The largest whole factor of device pixels that fits keeps the font crisp;
-  // where not even one fits, the page is scaled down keeping its shape.
+  var stage = document.getElementById('stage');
+  var below = document.getElementById('below');
+  var turnHint = document.getElementById('turn');
+  var root = document.documentElement;
+  // Whole factors of device pixels draw every pixel of the page alike; they
+  // are taken while they fill this share of the room, and beyond it (phones,
+  // odd windows) the largest size that fits, drawn nearest-neighbour: a
+  // glyph's edges may then differ by a device pixel, but nothing is blurred.
+  var kWholeShare = 0.8;
+  // Layout keeps lengths in 64ths of a CSS pixel: a width it cannot keep
+  // (a third of one, at ratio 3) is rounded, and the canvas is then drawn a
+  // device pixel narrower, its columns shifted.
+  function kept(length) {
+    return Math.abs(length * 64 - Math.round(length * 64)) < 1e-6;
+  }
+  // The size of the canvas in CSS pixels for a room of roomWidth x roomHeight
+  // CSS pixels at ratio device pixels each. Its device width is a multiple of
+  // 4, so that its height at 4:3 is whole too, and one that layout keeps.
+  function chooseSize(roomWidth, roomHeight, ratio) {
+    var room = Math.min(roomWidth / width, roomHeight / height) * ratio;
+    var whole = Math.floor(room);
+    var deviceWidth = whole * width;
+    if (whole < 1 || whole < kWholeShare * room) {
+      var most = Math.max(4, Math.floor(room * width / 4) * 4);
+      deviceWidth = most;
+      for (var tried = most; tried > 4 && tried > most - 400; tried -= 4) {
+        if (kept(tried / ratio) && kept(tried * 3 / 4 / ratio)) { deviceWidth = tried; break; }
+      }
+    }
+    return { width: deviceWidth / ratio, height: deviceWidth * 3 / 4 / ratio };
+  }
+  Module['battleChooseSize'] = chooseSize;
+  // The margin that centres a box of size in room, in whole CSS pixels: a
+  // third of one (ratio 3) is a fraction layout cannot keep, and browsers
+  // would round it to different device pixels.
+  function snapped(room, size) {
+    return Math.max(0, Math.floor((room - size) / 2));
+  }
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    // The viewer's controls stay in sight beneath the page.
-    var below = viewer.hidden ? 0 : viewer.offsetHeight;
-    var room = Math.min(document.documentElement.clientWidth / width,
-                        Math.max(1, window.innerHeight - below) / height);
-    var whole = Math.floor(room * ratio);
-    var scale = whole >= 1 ? whole / ratio : room;
-    canvas.style.width = width * scale + 'px';
-    canvas.style.height = height * scale + 'px';
+    var full = document.fullscreenElement === stage;
+    document.body.classList.toggle('fullscreen', full);
+    var roomWidth = full ? window.innerWidth : root.clientWidth;
+    var roomHeight = window.innerHeight;
+    var size = chooseSize(roomWidth, roomHeight, ratio);
+    // The words and controls beneath stay in sight, and their text grows with
+    // the game's, so that the room they take depends on the size chosen: a
+    // few rounds settle it.
+    for (var round = 0; round < 4 && !full; round += 1) {
+      var portrait = window.innerHeight > window.innerWidth && size.width < width;
+      turnHint.hidden = !portrait;
+      root.style.setProperty('--u', Math.min(1.5, size.width / width) + 'px');
+      below.style.width = size.width + 'px';
+      var next = chooseSize(roomWidth, Math.max(1, roomHeight - below.offsetHeight), ratio);
+      if (next.width === size.width) break;
+      size = next;
+    }
+    canvas.style.width = size.width + 'px';
+    canvas.style.height = size.height + 'px';
+    canvas.style.marginLeft = snapped(roomWidth, size.width) + 'px';
+    canvas.style.marginTop = full ? snapped(roomHeight, size.height) + 'px' : '0';
+    canvas.dataset.scale = (size.width * ratio / width).toFixed(4);
   }
   window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
   fit();
+
+  // Fullscreen: the button and f (without a modifier, and not while typing
+  // a frame number) put the game alone on the screen; Escape leaves, as the
+  // browser has it. f is neither a key of the game nor of the viewer.
+  var fullscreenButton = document.getElementById('fullscreen');
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  function toggleFullscreen() {
+    if (!document.fullscreenEnabled) return;
+    var asked = document.fullscreenElement ? document.exitFullscreen() : stage.requestFullscreen();
+    if (asked && asked.catch) asked.catch(function () {});
+  }
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+  window.addEventListener('keydown', function (event) {
+    if (event.key !== 'f' || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.target instanceof HTMLInputElement && event.target.type === 'number') return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    if (!event.repeat) toggleFullscreen();
+  }, true);
 
   // The game's pauses: wakeUp resumes the game when the time is up (never when
   // ms is negative) or when a key or a tap ends the pause first. The wake-up
