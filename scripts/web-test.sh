@@ -2,7 +2,8 @@
 # The web page in real browsers: builds the page (web preset) and the native
 # tools it is compared with (default preset), serves the page from a
 # sub-path on 127.0.0.1 with a plain static server, and runs
-# tests/web/browser-test.mjs in headless chromium and firefox-esr. Also runs
+# tests/web/browser-test.mjs in headless chromium and firefox-esr, then
+# tests/web/web-sh-test.sh (scripts/web.sh's port and lines). Also runs
 # clang-tidy over the emscripten-only files (scripts/web-lint.sh).
 #   scripts/web-test.sh [chromium|firefox ...]   (default: both)
 set -euo pipefail
@@ -51,4 +52,6 @@ for browser in "${browsers[@]}"; do
     --axe "$tests/node_modules/axe-core/axe.min.js" \
     --work "$work/$browser" || status=1
 done
+# scripts/web.sh itself: its port, its lines, the page it serves.
+tests/web/web-sh-test.sh || status=1
 exit "$status"

@@ -1,13 +1,46 @@
 #!/usr/bin/env bash
 # Installs what the web page needs, builds it into build-web/page/ and serves
-# that folder at http://localhost:8000 (or PORT) until Ctrl+C. The folder can
-# be copied as it is to any static host.
+# that folder on 127.0.0.1 until Ctrl+C. The folder can be copied as it is to
+# any static host.
 #   scripts/web.sh             serves on port 8000
-#   PORT=8080 scripts/web.sh   on another port, when 8000 is taken
+#   scripts/web.sh --port P    on port P (PORT=P does the same)
+# A port that is taken is said in one line, with a free one to try, before
+# anything is installed or built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+port=${PORT:-8000}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port)
+      if [ $# -lt 2 ]; then
+        echo "web: --port needs a number, e.g. scripts/web.sh --port 8080" >&2
+        exit 2
+      fi
+      port=$2
+      shift 2
+      ;;
+    --port=*) port=${1#--port=}; shift ;;
+    -h | --help)
+      sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+      exit 0
+      ;;
+    *)
+      echo "web: unknown argument '$1' (scripts/web.sh [--port P])" >&2
+      exit 2
+      ;;
+  esac
+done
+if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+  echo "web: the port must be a whole number from 1 to 65535, not '$port'" >&2
+  exit 2
+fi
+scripts/web-serve.sh --check-port "$port"
+
 scripts/install-deps.sh web
 scripts/web-build.sh
-port=${PORT:-8000}
-echo "web: playing at http://localhost:$port/ (Ctrl+C stops the server)"
+echo "web: open http://localhost:$port/ (Ctrl+C stops the server)"
+if [ -n "${SSH_CONNECTION:-}" ]; then
+  echo "web: from the machine you ssh from, first: ssh -N -L $port:localhost:$port ${USER:-$(id -un)}@$(hostname -f 2>/dev/null || hostname)"
+fi
 exec scripts/web-serve.sh build-web/page "$port"
