@@ -5,7 +5,7 @@
 # SSH, the tunnel line, and serves the page there. Prints "ok"/"not ok" lines
 # and closes with "N passed, N failed".
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 2
 
 work=$(mktemp -d)
 pids=()
