@@ -113,8 +113,23 @@ function instrument() {
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-frame'] });
 }
 
-async function openPage(browser, query) {
+// Every page the tests open: what it logged as an error, what it failed to
+// load, and errors it threw.
+const troubles = [];
+async function newPage(browser) {
   const page = await browser.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') troubles.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => troubles.push(`error: ${error.message}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) troubles.push(`${response.status()} ${response.url()}`);
+  });
+  return page;
+}
+
+async function openPage(browser, query) {
+  const page = await newPage(browser);
   await page.setViewport({ width: 800, height: 600 });
   await page.evaluateOnNewDocument(instrument);
   await page.goto(new URL(query, args.url).href, { waitUntil: 'load' });
@@ -378,7 +393,7 @@ try {
     if (seedTop < canvasBottom) return 'the seed line overlaps the page';
     const clockFrame = await canvasPpm(page);
     await page.close();
-    const replay = await browser.newPage();
+    const replay = await newPage(browser);
     await replay.setViewport({ width: 800, height: 600 });
     await replay.goto(href, { waitUntil: 'load' });
     await waitForFrame(replay, 1);
@@ -422,7 +437,7 @@ try {
   await check('the viewport table: canvas size, the seed line in sight, the canvas as shown decodes to the trace', async () => {
     const problems = [];
     for (const [width, height, ratio, cssWidth, cssHeight] of kViewports) {
-      const page = await browser.newPage();
+      const page = await newPage(browser);
       await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: ratio > 1, hasTouch: ratio > 1 });
       await page.goto(new URL(`?seed=${kSeed}&pause-ms=${kLongPause}`, args.url).href, { waitUntil: 'load' });
       await waitForFrame(page, 1);
@@ -639,7 +654,7 @@ try {
   await check('watch: the controls scale with the game, never taller than its text, all in sight', async () => {
     const problems = [];
     for (const [width, height, ratio] of [[390, 844, 3], [1366, 768, 1], [3840, 2160, 1]]) {
-      const page = await browser.newPage();
+      const page = await newPage(browser);
       await page.setViewport({ width, height, deviceScaleFactor: ratio });
       await page.goto(new URL(`?seed=${kSeed}&watch`, args.url).href, { waitUntil: 'load' });
       await page.waitForFunction(() => document.getElementById('viewer-status').textContent !== '',
@@ -672,6 +687,62 @@ try {
     return hidden ? undefined : 'the viewer shows';
   });
 
+  await check('preview metadata; the favicon and the preview picture are the icon and seed 7\'s first frame', async () => {
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
+    await waitForFrame(page, 1);
+    const found = await page.evaluate(async (w, h) => {
+      const meta = (key) => {
+        const node = document.querySelector(`meta[name="${key}"], meta[property="${key}"]`);
+        return node ? node.content : '';
+      };
+      // Each picture the page names, as it loads, its pixels as RGB.
+      const picture = async (href) => {
+        const response = await fetch(href);
+        if (!response.ok) return { status: response.status };
+        const image = new Image();
+        image.src = URL.createObjectURL(await response.blob());
+        await image.decode();
+        const copy = document.createElement('canvas');
+        copy.width = image.naturalWidth;
+        copy.height = image.naturalHeight;
+        const context = copy.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const data = context.getImageData(0, 0, copy.width, copy.height).data;
+        let text = '';
+        if (copy.width === w && copy.height === h) {
+          for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+        }
+        return { status: response.status, type: response.headers.get('content-type'),
+                 width: copy.width, height: copy.height, corner: [...data.slice(0, 3)], rgb: btoa(text) };
+      };
+      const icon = document.querySelector('link[rel="icon"][sizes="32x32"]');
+      return { description: meta('description'), ogTitle: meta('og:title'), ogDescription: meta('og:description'),
+               ogType: meta('og:type'), ogImage: meta('og:image'),
+               image: await picture(meta('og:image')), icon: icon ? await picture(icon.getAttribute('href')) : null };
+    }, kWidth, kHeight);
+    await page.close();
+    const problems = [];
+    if (found.description.length < 50) problems.push(`description |${found.description}|`);
+    if (found.ogTitle !== 'Battle' || found.ogDescription.length < 50 || found.ogType !== 'website') {
+      problems.push(`Open Graph ${found.ogTitle} / ${found.ogDescription} / ${found.ogType}`);
+    }
+    if (!found.icon || found.icon.status !== 200 || found.icon.width !== 32 || found.icon.height !== 32) {
+      problems.push(`favicon ${JSON.stringify(found.icon)}`);
+    } else if (found.icon.corner.join() !== '0,170,0') {
+      problems.push(`the favicon's frame is ${found.icon.corner}, not the icon's green`);
+    }
+    if (found.image.status !== 200 || found.image.type !== 'image/png') {
+      return problems.concat(`og:image ${found.ogImage}: ${found.image.status} ${found.image.type}`).join('; ');
+    }
+    const shot = path.join(work, 'preview.ppm');
+    const expected = path.join(work, 'preview.frame');
+    fs.writeFileSync(shot, Buffer.concat([Buffer.from(`P6\n${kWidth} ${kHeight}\n255\n`), Buffer.from(found.image.rgb, 'base64')]));
+    fs.writeFileSync(expected, [frames[0].header, ...frames[0].rows].join('\n') + '\n');
+    const decoded = spawnSync(args['screen-grid'], [shot, expected]);
+    if (decoded.status !== 0) problems.push(`the preview picture: ${String(decoded.stdout).split('\n').slice(0, 3).join(' | ')}${decoded.stderr}`);
+    return problems.length ? problems.join('; ') : undefined;
+  });
+
   if (args.axe) {
     await check('axe-core finds no violation, with and without a message beneath the page, and in the viewer', async () => {
       const found = [];
@@ -688,6 +759,8 @@ try {
       return found.length ? found.join('; ') : undefined;
     });
   }
+  await check('no page logged an error, threw, or failed to load a file (a 404)', async () => (
+    troubles.length ? [...new Set(troubles)].slice(0, 6).join('; ') : undefined));
 } finally {
   await browser.close();
   fs.rmSync(options.profile, { recursive: true, force: true });
