@@ -486,6 +486,67 @@ try {
     return size === '1920x1440' ? undefined : `at 2000x1600 the canvas is ${size}`;
   });
 
+  // The scaling rule, for a room of CSS pixels at a device pixel ratio: the
+  // canvas's CSS width and height.
+  const ruleSize = (roomWidth, roomHeight, ratio) => {
+    const room = Math.min(roomWidth / kWidth, roomHeight / kHeight) * ratio;
+    const whole = Math.floor(room);
+    let device = whole * kWidth;
+    if (whole < 1 || whole < 0.8 * room) {
+      device = Math.floor((room * kWidth) / 4) * 4;
+      const kept = (length) => Math.abs(length * 64 - Math.round(length * 64)) < 1e-6;
+      for (let tried = device; tried > device - 400; tried -= 4) {
+        if (kept(tried / ratio) && kept((tried * 3) / 4 / ratio)) { device = tried; break; }
+      }
+    }
+    return [device / ratio, (device * 3) / 4 / ratio];
+  };
+
+  await check('fullscreen by f and by the button: the canvas takes the rule\'s size for the screen; f cuts no pause', async () => {
+    const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
+    await page.setViewport({ width: 1000, height: 700 });
+    await waitForFrame(page, 1);
+    const state = () => page.evaluate(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return { full: document.fullscreenElement ? document.fullscreenElement.id : '', width: box.width, height: box.height,
+               innerWidth: window.innerWidth, innerHeight: window.innerHeight, screenWidth: screen.width,
+               screenHeight: screen.height, ratio: window.devicePixelRatio,
+               computed: Module.battleChooseSize(screen.width, screen.height, window.devicePixelRatio) };
+    });
+    const near = (a, b) => Math.abs(a - b) < 0.02;
+    const problems = [];
+    const before = await state();
+    const f = () => page.keyboard.press('f');
+    // In fullscreen the game is alone on the screen: f (or Escape, the
+    // browser's) leaves.
+    for (const [how, act, leave] of [['f', f, f], ['the button', () => page.click('#fullscreen'), f]]) {
+      await act();
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const full = await state();
+      if (full.full === 'stage') {
+        const [w, h] = ruleSize(full.innerWidth, full.innerHeight, full.ratio);
+        if (!near(full.width, w) || !near(full.height, h)) problems.push(`${how}: fullscreen canvas ${full.width}x${full.height}, the rule gives ${w}x${h}`);
+        if (full.width <= before.width) problems.push(`${how}: fullscreen did not grow the canvas (${before.width} to ${full.width})`);
+        await leave();
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        const back = await state();
+        if (back.full !== '' || !near(back.width, before.width)) problems.push(`${how} again: ${JSON.stringify(back)}`);
+      } else {
+        console.log(`# ${args.browser}: ${how} gave no fullscreen in this headless browser; checked the size the page computes for its screen`);
+        const [w, h] = ruleSize(full.screenWidth, full.screenHeight, full.ratio);
+        if (!near(full.computed.width, w) || !near(full.computed.height, h)) {
+          problems.push(`${how}: for the screen ${full.screenWidth}x${full.screenHeight} the page computes ${JSON.stringify(full.computed)}, the rule ${w}x${h}`);
+        }
+      }
+    }
+    const frame = await frameNumber(page);
+    const label = await page.$eval('#fullscreen', (node) => node.getAttribute('aria-keyshortcuts'));
+    await page.close();
+    if (frame !== 1) problems.push(`f moved the game on to frame ${frame}`);
+    if (label !== 'f') problems.push(`the button names the shortcut ${label}`);
+    return problems.length ? problems.join(' ;; ') : undefined;
+  });
+
   // The viewer: what battle-sim's viewer knows of the game, and the whole trace.
   const viewerLines = execFileSync(args['viewer-chapters'], [kSeed]).toString().trim().split('\n');
   const total = Number(viewerLines[0].replace('total ', ''));
