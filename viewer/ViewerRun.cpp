@@ -23,6 +23,8 @@ ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Vie
   ViewerModel model(film.Frames(), film.Play().chapters, film.Play().ended, start.frame,
                     NowMicros());
   model.SetQuitKey(start.quit_key);
+  // At the last frame the viewer starts paused already.
+  if (start.paused && !model.Paused()) model.Press(ViewerInput{ViewerKey::kPlayPause}, NowMicros());
   if (start.key_card) model.Press(ViewerInput{ViewerKey::kKeys}, NowMicros());
   const std::int64_t until =
       std::min(start.until.value_or(film.Frames()), std::max<std::int64_t>(1, film.Frames()));

@@ -26,6 +26,8 @@ struct ViewerStart {
   bool quit_key = true;
   // The key card is up from the start: it was when the game before ended.
   bool key_card = false;
+  // Paused from the start: a link to a moment shows that moment.
+  bool paused = false;
 };
 
 struct ViewerResult {

@@ -382,11 +382,13 @@ try {
     const page = await openPage(browser, `?pause-ms=${kLongPause}`);
     await waitForFrame(page, 1);
     const seedText = await page.$eval('#seed', (node) => node.textContent);
-    const href = await page.$eval('#seed a', (node) => node.href);
-    const match = /^Seed (\d+), from the clock: replay this game$/.exec(seedText);
+    const [href, watchHref] = await page.$$eval('#seed a', (nodes) => nodes.map((node) => node.href));
+    const match = /^Seed (\d+), from the clock: replay this game \u00b7 watch it frame by frame$/.exec(seedText);
     if (!match) return `seed line: ${seedText}`;
     const expectedHref = new URL(`?seed=${match[1]}&pause-ms=${kLongPause}`, args.url).href;
     if (href !== expectedHref) return `replay link ${href}, expected ${expectedHref}`;
+    const expectedWatch = new URL(`?seed=${match[1]}&watch`, args.url).href;
+    if (watchHref !== expectedWatch) return `viewer link ${watchHref}, expected ${expectedWatch}`;
     // The seed line lies beneath the canvas, not on it.
     const canvasBottom = await page.$eval('#screen', (node) => node.getBoundingClientRect().bottom);
     const seedTop = await page.$eval('#seed', (node) => node.getBoundingClientRect().top);
@@ -710,6 +712,76 @@ try {
     if (seek.min !== '1' || seek.max !== String(total) || seek.list !== 'chapter-marks') return `seek bar ${JSON.stringify(seek)}`;
     if (statusTop < canvasBottom) return 'the status line overlaps the page';
     return undefined;
+  });
+
+  // Opens a link to a moment and waits for the viewer to show it, paused.
+  async function openMoment(page, query, n) {
+    await page.goto(new URL(query, args.url).href, { waitUntil: 'load' });
+    const waited = await waitForViewer(page, n, total);
+    if (waited) return `${query}: ${waited}`;
+    const status = await viewerStatus(page);
+    if (!status.includes('  paused')) return `${query}: the viewer is not paused: |${status}|`;
+    return compareWithFrame(page, allFrames[n - 1], `moment-${n}`);
+  }
+  const addressNow = (page) => page.evaluate(() => window.location.search);
+  async function waitForAddress(page, search) {
+    try {
+      await page.waitForFunction((want) => window.location.search === want, { timeout: 3000, polling: 20 }, search);
+      return undefined;
+    } catch {
+      return `the address is ${await addressNow(page)}, not ${search}`;
+    }
+  }
+
+  await check(`links to a moment: ?seed=${kSeed}&frame=500 shows --trace frame 500, the address follows seeking, Share gives an address that opens the same frame`, async () => {
+    const page = await newPage(browser);
+    await page.setViewport({ width: 1280, height: 800 });
+    const problems = [];
+    const opened = await openMoment(page, `?seed=${kSeed}&frame=500`, 500);
+    if (opened) problems.push(opened);
+    for (const [keys, n] of [[['ArrowRight', 'ArrowRight'], 502], [['PageDown'], after(502)], [['End'], total], [['Home'], 1]]) {
+      for (const key of keys) await page.keyboard.press(key);
+      const waited = (await waitForViewer(page, n, total)) || (await waitForAddress(page, `?seed=${kSeed}&frame=${n}`));
+      if (waited) problems.push(`${keys.join(' ')}: ${waited}`);
+    }
+    await page.keyboard.press('g');
+    await page.keyboard.type('777');
+    await page.keyboard.press('Enter');
+    const typed = (await waitForViewer(page, 777, total)) || (await waitForAddress(page, `?seed=${kSeed}&frame=777`));
+    if (typed) problems.push(`g 777 Enter: ${typed}`);
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('shared').textContent !== '', { timeout: 5000, polling: 20 })
+      .catch(() => problems.push('Share said nothing in the live region'));
+    const said = await page.$eval('#shared', (node) => `${node.getAttribute('role')}: ${node.textContent}`);
+    if (!/^status: (The address of frame 777 is copied|Copy the address from the address bar to share frame 777|Shared frame 777)/.test(said)) {
+      problems.push(`Share said |${said}|`);
+    }
+    const copied = await page.evaluate(() => window.location.href);
+    const back = await page.$$eval('#seed a', (nodes) => nodes.map((node) => `${node.textContent} ${node.getAttribute('href')}`));
+    if (back.join() !== `play this game ?seed=${kSeed}`) problems.push(`the viewer's links: ${back.join()}`);
+    // The address, as copied, in a page of its own.
+    const again = await openMoment(page, copied, 777);
+    if (again) problems.push(`the copied address ${copied}: ${again}`);
+    // Past the end: the last frame, and a note that says so.
+    const past = await openMoment(page, `?seed=${kSeed}&frame=99999`, total);
+    if (past) problems.push(past);
+    const note = await page.$eval('#problem', (node) => (node.hidden ? '' : node.textContent));
+    if (note !== `This game has ${total} frames: here is its last.`) problems.push(`frame 99999: |${note}|`);
+    await page.close();
+    return problems.length ? problems.slice(0, 5).join(' ;; ') : undefined;
+  });
+
+  await check(`every chapter link of seed ${kSeed} (?seed=${kSeed}&chapter=K) shows its chapter's frame`, async () => {
+    const page = await newPage(browser);
+    await page.setViewport({ width: 800, height: 600 });
+    const problems = [];
+    for (let k = 1; k <= chapters.length; k += 1) {
+      const problem = await openMoment(page, `?seed=${kSeed}&chapter=${k}`, chapters[k - 1].frame);
+      if (problem) problems.push(`chapter ${k}: ${problem}`);
+    }
+    await page.close();
+    if (chapters.length < 5) problems.push(`only ${chapters.length} chapters`);
+    return problems.length ? problems.slice(0, 4).join(' ;; ') : undefined;
   });
 
   await check('watch: the controls scale with the game, never taller than its text, all in sight', async () => {

@@ -147,21 +147,45 @@
     while (actions.childElementCount > kLinesKept) actions.removeChild(actions.firstElementChild);
   };
 
+  // The page's own address with these parameters, relative to this page, so
+  // that it works from any folder of any host.
+  function pageAddress(pairs) {
+    return '?' + pairs.map(function (pair) {
+      return pair[1] === null ? pair[0] : pair[0] + '=' + encodeURIComponent(pair[1]);
+    }).join('&');
+  }
+  function addLink(text, href) {
+    var link = document.createElement('a');
+    link.href = href;
+    link.textContent = text;
+    seedLine.appendChild(link);
+  }
+  var shownSeed = '';
+  var watching = false;
   Module['battleShowSeed'] = function (seed, fromClock, problem) {
+    shownSeed = seed;
     if (problem) {
       problemLine.textContent = problem + ' This is a game from the clock instead.';
       problemLine.hidden = false;
     }
-    var replay = new URLSearchParams();
-    replay.set('seed', seed);
-    if (!problem && parameters.has('pause-ms')) replay.set('pause-ms', parameters.get('pause-ms'));
-    if (!problem && parameters.has('watch')) replay.set('watch', '');
-    var link = document.createElement('a');
-    // Relative to this page, so that it works from any folder of any host.
-    link.href = '?' + replay.toString();
-    link.textContent = 'replay this game';
+    watching = !problem && (parameters.has('watch') || parameters.has('frame') || parameters.has('chapter'));
+    var replay = [['seed', seed]];
+    if (!problem && !watching && parameters.has('pause-ms')) replay.push(['pause-ms', parameters.get('pause-ms')]);
     seedLine.textContent = (fromClock ? 'Seed ' + seed + ', from the clock: ' : 'Seed ' + seed + ': ');
-    seedLine.appendChild(link);
+    if (watching) {
+      // The viewer links back to the game, played.
+      addLink('play this game', pageAddress(replay));
+    } else {
+      addLink('replay this game', pageAddress(replay));
+      seedLine.appendChild(document.createTextNode(' \u00b7 '));
+      addLink('watch it frame by frame', pageAddress([['seed', seed], ['watch', null]]));
+    }
+  };
+
+  // A note from the viewer: a moment past the game's end.
+  Module['battleViewerNote'] = function (text) {
+    problemLine.textContent = text;
+    problemLine.hidden = false;
   };
 
   Module['battleGameOver'] = function () {
@@ -215,6 +239,7 @@
     canvas.setAttribute('aria-label', 'The recorded game, at the frame the status line beneath names');
     document.body.classList.add('watching');
     viewer.hidden = false;
+    shareButton.hidden = false;
     document.addEventListener('keydown', onViewerKey);
     viewer.querySelectorAll('button[data-key]').forEach(function (button) {
       button.addEventListener('click', function () { queueKeys([button.dataset.key]); });
@@ -236,6 +261,52 @@
     mark.style.left = 'calc(' + ((frame - 1) / Math.max(1, viewerTotal - 1)) * 100 + '% - 1px)';
     marks.appendChild(mark);
   };
+  // The viewer's address follows its frame (?seed=S&frame=N), so that the
+  // address bar always holds a link to the moment shown; browsers allow only
+  // so many changes a second, so while playing it is written at most four
+  // times a second, and always the last frame.
+  var kAddressMs = 250;
+  var addressFrame = null;
+  var addressWritten = null;
+  var addressTimer = null;
+  function momentAddress(frame) {
+    return pageAddress([['seed', shownSeed], ['frame', frame]]);
+  }
+  function followAddress(frame) {
+    addressFrame = frame;
+    if (addressTimer !== null || addressFrame === addressWritten) return;
+    addressWritten = addressFrame;
+    try {
+      history.replaceState(history.state, '', momentAddress(addressFrame));
+    } catch (error) {
+      // A browser that refuses keeps the address it had.
+    }
+    addressTimer = setTimeout(function () {
+      addressTimer = null;
+      followAddress(addressFrame);
+    }, kAddressMs);
+  }
+  // Share: the system's own sheet where the browser has one, else the
+  // address is copied; the live region says which.
+  var shareButton = document.getElementById('share');
+  var sharedLine = document.getElementById('shared');
+  function share() {
+    var frame = canvas.dataset.frame;
+    var address = new URL(momentAddress(frame), window.location.href).href;
+    var say = function (text) { sharedLine.textContent = text; };
+    if (navigator.share) {
+      navigator.share({ title: 'Battle: seed ' + shownSeed + ', frame ' + frame, url: address })
+        .then(function () { say('Shared frame ' + frame + '.'); }, function () {});
+    } else if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(address).then(
+        function () { say('The address of frame ' + frame + ' is copied: paste it to share this moment.'); },
+        function () { say('Copy the address from the address bar to share frame ' + frame + '.'); });
+    } else {
+      say('Copy the address from the address bar to share frame ' + frame + '.');
+    }
+  }
+  shareButton.addEventListener('click', share);
+
   Module['battleViewerShow'] = function (bytes, top, rows, status) {
     if (rows > 0) {
       var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, width * height * 4);
@@ -249,6 +320,9 @@
     if (seek.value !== shown[1]) seek.value = shown[1];
     seek.setAttribute('aria-valuetext', status);
     playPause.textContent = shown[3] === 'paused' ? 'Resume' : 'Pause';
+    // The first frame is the one the address asked for.
+    if (addressWritten === null) addressWritten = shown[1];
+    followAddress(shown[1]);
   };
 
   Module['onAbort'] = function (what) {
