@@ -42,7 +42,8 @@ EM_JS(void, battle_viewer_chapter, (double frame, const char* title),
 
 // A moment past the game's end, said beneath the page.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-EM_JS(void, battle_viewer_note, (const char* text), { Module.battleViewerNote(UTF8ToString(text)); });
+EM_JS(void, battle_viewer_note, (const char* text),
+      { Module.battleViewerNote(UTF8ToString(text)); });
 
 // The frame a link to a moment opens at: frame N, or the K-th chapter's
 // frame, within the film; nothing for the start of the game, playing.
@@ -60,9 +61,8 @@ std::optional<std::int64_t> MomentFrame(const battle::WebOptions& options,
     if (*options.chapter <= count) {
       return chapters[static_cast<std::size_t>(*options.chapter - 1)].frame;
     }
-    battle_viewer_note(("This game has " + std::to_string(count) +
-                        " chapters: here is the last frame.")
-                           .c_str());
+    battle_viewer_note(
+        ("This game has " + std::to_string(count) + " chapters: here is the last frame.").c_str());
     return film.Frames();
   }
   return std::nullopt;

@@ -47,13 +47,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const battle::viewer::ViewerFilm film = battle::viewer::ViewerFilm::Record(
-      std::make_unique<battle::SeededRandom>(kPreviewSeed), 1);
+  const battle::viewer::ViewerFilm film =
+      battle::viewer::ViewerFilm::Record(std::make_unique<battle::SeededRandom>(kPreviewSeed), 1);
   std::vector<std::uint32_t> page(static_cast<std::size_t>(battle::kScreenWidth) *
                                   battle::kScreenHeight);
   battle::RasterisePage(film.PageAt(1),
                         std::span<std::uint32_t, battle::kScreenWidth * battle::kScreenHeight>(
                             page.data(), page.size()));
   return Write(folder, "start-frame.png", page, battle::kScreenWidth, battle::kScreenHeight) ? 0
-                                                                                            : 1;
+                                                                                             : 1;
 }

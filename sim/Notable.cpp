@@ -144,8 +144,8 @@ std::string NotableTable(const std::vector<NotableGame>& notable, std::int64_t g
   table += line;
   for (const NotableGame& game : notable) {
     // The web page's address of the moment, relative to the page's folder.
-    const std::string page = "index.html?seed=" + std::to_string(game.seed) +
-                             "&frame=" + std::to_string(game.moment);
+    const std::string page =
+        "index.html?seed=" + std::to_string(game.seed) + "&frame=" + std::to_string(game.moment);
     std::snprintf(line, sizeof line, "%-28s %-20llu %8lld  %-14s  %s\n",
                   NotableKindText(game.kind).c_str(), static_cast<unsigned long long>(game.seed),
                   static_cast<long long>(game.moment), ValueText(game).c_str(), page.c_str());

@@ -41,7 +41,11 @@ TEST(Notable, TheTableIsTheSameForAnyJobs) {
     std::string seed;
     std::string frame;
     words >> seed >> frame;
-    EXPECT_EQ(row.substr(page), "index.html?seed=" + seed + "&frame=" + frame) << row;
+    std::string expected = "index.html?seed=";
+    expected += seed;
+    expected += "&frame=";
+    expected += frame;
+    EXPECT_EQ(row.substr(page), expected) << row;
     ++linked;
   }
   EXPECT_GE(linked, 3) << one.out;

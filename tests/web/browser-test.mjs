@@ -812,6 +812,94 @@ try {
     return problems.length ? problems.join(' ;; ') : undefined;
   });
 
+  await check('the lines beneath sit right under the canvas and in sight at 1280x800 and 1366x768, messages too; controls styled alike', async () => {
+    const problems = [];
+    const queries = [`?seed=${kSeed}&pause-ms=${kLongPause}`, '?seed=bad&pause-ms=5000', `?seed=${kSeed}&watch`, `?seed=${kSeed}&frame=99999`];
+    for (const [width, height] of [[1280, 800], [1366, 768]]) {
+      for (const query of queries) {
+        const page = await newPage(browser);
+        await page.setViewport({ width, height });
+        await page.goto(new URL(query, args.url).href, { waitUntil: 'load' });
+        await page.waitForFunction(() => document.getElementById('screen').dataset.frame, { timeout: 60000, polling: 20 });
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        const shown = await page.evaluate(() => {
+          const bottom = (id) => document.getElementById(id).getBoundingClientRect().bottom;
+          const below = [...document.querySelectorAll('#viewer, #problem, #turn, #about .row')]
+            .filter((node) => !node.hidden && !node.closest('[hidden]'));
+          const styles = [...document.querySelectorAll('#below button, #goto-frame')]
+            .filter((node) => !node.closest('[hidden]') && !node.hidden)
+            .map((node) => { const style = getComputedStyle(node); return `${style.backgroundColor} ${style.color} ${style.borderTopColor} ${style.fontFamily}`; });
+          return { canvasBottom: bottom('screen'), firstTop: below[0].getBoundingClientRect().top,
+                   lowest: Math.max(...below.map((node) => node.getBoundingClientRect().bottom)),
+                   problem: document.getElementById('problem').hidden ? '' : document.getElementById('problem').textContent,
+                   scrolls: document.documentElement.scrollHeight > window.innerHeight, styles: [...new Set(styles)] };
+        });
+        await page.close();
+        const at = `${width}x${height} ${query}`;
+        if (shown.firstTop < shown.canvasBottom - 0.5 || shown.firstTop > shown.canvasBottom + 8) {
+          problems.push(`${at}: the lines beneath start at ${shown.firstTop}, the canvas ends at ${shown.canvasBottom}`);
+        }
+        if (shown.lowest > height || shown.scrolls) problems.push(`${at}: the lines beneath end at ${shown.lowest} (scrolls: ${shown.scrolls})`);
+        if ((query.includes('bad') || query.includes('99999')) && !shown.problem) problems.push(`${at}: no message`);
+        if (shown.styles.length !== 1 || !shown.styles[0].startsWith('rgb(0, 0, 0) rgb(255, 255, 255)')) {
+          problems.push(`${at}: controls styled ${JSON.stringify(shown.styles)}`);
+        }
+      }
+    }
+    return problems.length ? problems.slice(0, 5).join(' ;; ') : undefined;
+  });
+
+  // The columns of the seek bar's box that its white thumb covers, as shown.
+  async function thumbCentre(page) {
+    const box = await page.$eval('#seek', (node) => {
+      const rect = node.getBoundingClientRect();
+      return { x: Math.round(rect.x), y: Math.round(rect.y), width: Math.round(rect.width), height: Math.round(rect.height) };
+    });
+    const shot = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
+    return page.evaluate(async (png, box) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${png}`;
+      await image.decode();
+      const copy = document.createElement('canvas');
+      copy.width = image.naturalWidth;
+      copy.height = image.naturalHeight;
+      const context = copy.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const y = box.y + Math.floor(box.height / 2);
+      const row = context.getImageData(box.x, y, box.width, 1).data;
+      const white = [];
+      for (let x = 0; x < box.width; x += 1) if (row[x * 4] === 255 && row[x * 4 + 1] === 255 && row[x * 4 + 2] === 255) white.push(box.x + x);
+      return white.length ? (white[0] + white[white.length - 1] + 1) / 2 : null;
+    }, shot, box);
+  }
+
+  await check('watch: one row of chapter ticks, each where the seek bar\'s thumb stands at its frame', async () => {
+    const page = await openViewer(browser);
+    await page.setViewport({ width: 1280, height: 800 });
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const ticks = await page.$$eval('#marks span', (nodes) => nodes.map((node) => {
+      const rect = node.getBoundingClientRect();
+      return { top: rect.top, centre: rect.left + rect.width / 2 };
+    }));
+    const problems = [];
+    if (new Set(ticks.map((tick) => tick.top.toFixed(1))).size !== 1) problems.push(`ticks at ${[...new Set(ticks.map((t) => t.top))]}`);
+    for (const k of [0, Math.floor(chapters.length / 2), chapters.length - 1]) {
+      const n = chapters[k].frame;
+      await page.keyboard.press('g');
+      await page.keyboard.type(String(n));
+      await page.keyboard.press('Enter');
+      const waited = await waitForViewer(page, n, total);
+      if (waited) { problems.push(waited); continue; }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      const centre = await thumbCentre(page);
+      if (centre === null || Math.abs(centre - ticks[k].centre) > 1.5) {
+        problems.push(`frame ${n}: the thumb's centre is at ${centre}, its tick at ${ticks[k].centre}`);
+      }
+    }
+    await page.close();
+    return problems.length ? problems.join(' ;; ') : undefined;
+  });
+
   await check('without watch the viewer stays hidden', async () => {
     const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
     await waitForFrame(page, 1);
@@ -877,12 +965,20 @@ try {
   });
 
   if (args.axe) {
-    await check('axe-core finds no violation, with and without a message beneath the page, and in the viewer', async () => {
+    await check('axe-core finds no violation, with and without a message beneath the page, in the viewer and at a moment past the end, after Share', async () => {
       const found = [];
-      for (const query of [`?seed=${kSeed}&pause-ms=${kLongPause}`, '?seed=bad&pause-ms=5000', `?seed=${kSeed}&watch`]) {
+      for (const query of [`?seed=${kSeed}&pause-ms=${kLongPause}`, '?seed=bad&pause-ms=5000', `?seed=${kSeed}&watch`,
+        `?seed=${kSeed}&frame=99999`]) {
         const watching = query.endsWith('&watch');
         const page = watching ? await openViewer(browser) : await openPage(browser, query);
-        if (!watching) await waitForFrame(page, 1);
+        if (query.includes('frame=')) {
+          await page.waitForFunction(() => document.getElementById('viewer-status').textContent !== '', { timeout: 60000, polling: 20 });
+          // The live region's word after Share, too.
+          await page.click('#share');
+          await page.waitForFunction(() => document.getElementById('shared').textContent !== '', { timeout: 5000, polling: 20 });
+        } else if (!watching) {
+          await waitForFrame(page, 1);
+        }
         await page.addScriptTag({ path: args.axe });
         const violations = await page.evaluate(async () => (await window.axe.run()).violations
           .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));

@@ -69,15 +69,14 @@
     var roomHeight = window.innerHeight;
     var size = chooseSize(roomWidth, roomHeight, ratio);
     // The words and controls beneath stay in sight, and their text grows with
-    // the game's, so that the room they take depends on the size chosen: a
-    // few rounds settle it.
-    for (var round = 0; round < 4 && !full; round += 1) {
-      var portrait = window.innerHeight > window.innerWidth && size.width < width;
-      turnHint.hidden = !portrait;
+    // the game's, so that the room they take depends on the size chosen: the
+    // size only shrinks from round to round until they fit beneath it.
+    for (var round = 0; round < 8 && !full; round += 1) {
+      turnHint.hidden = !(window.innerHeight > window.innerWidth && size.width < width);
       root.style.setProperty('--u', Math.min(1.5, size.width / width) + 'px');
       below.style.width = size.width + 'px';
-      var next = chooseSize(roomWidth, Math.max(1, roomHeight - below.offsetHeight), ratio);
-      if (next.width === size.width) break;
+      var next = chooseSize(roomWidth, Math.max(1, roomHeight - below.getBoundingClientRect().height), ratio);
+      if (next.width >= size.width) break;
       size = next;
     }
     canvas.style.width = size.width + 'px';
@@ -180,17 +179,21 @@
       seedLine.appendChild(document.createTextNode(' \u00b7 '));
       addLink('watch it frame by frame', pageAddress([['seed', seed], ['watch', null]]));
     }
+    // The lines beneath may have grown: the page makes room for them.
+    fit();
   };
 
   // A note from the viewer: a moment past the game's end.
   Module['battleViewerNote'] = function (text) {
     problemLine.textContent = text;
     problemLine.hidden = false;
+    fit();
   };
 
   Module['battleGameOver'] = function () {
     canvas.dataset.state = 'over';
     statusLine.textContent = 'The game is over.';
+    fit();
   };
 
   // The viewer (?seed=S&watch): the page's keys, buttons and seek bar queue
@@ -293,7 +296,7 @@
   function share() {
     var frame = canvas.dataset.frame;
     var address = new URL(momentAddress(frame), window.location.href).href;
-    var say = function (text) { sharedLine.textContent = text; };
+    var say = function (text) { sharedLine.textContent = text; fit(); };
     if (navigator.share) {
       navigator.share({ title: 'Battle: seed ' + shownSeed + ', frame ' + frame, url: address })
         .then(function () { say('Shared frame ' + frame + '.'); }, function () {});
