@@ -48,7 +48,7 @@ for browser in "${browsers[@]}"; do
     --url "http://127.0.0.1:$port/games/battle/" \
     --battle-sim build/sim/battle-sim --screen-grid build/tests/window/screen-grid \
     --announcements build/tests/web/web-announcements \
-    --viewer-chapters build/tests/web/web-viewer-chapters \
+    --viewer-chapters build/tests/web/web-viewer-chapters --page-dir build-web/page \
     --axe "$tests/node_modules/axe-core/axe.min.js" \
     --work "$work/$browser" || status=1
 done

@@ -2,12 +2,14 @@
 // firefox-esr, driven by puppeteer-core) and checks it against battle-sim:
 //   node browser-test.mjs --browser chromium|firefox --url URL-of-the-page/
 //        --battle-sim PATH --screen-grid PATH --announcements PATH
-//        --viewer-chapters PATH --work DIR [--axe PATH-to-axe.min.js] [--only PATTERN]
+//        --viewer-chapters PATH --page-dir DIR --work DIR [--axe PATH-to-axe.min.js]
+//        [--only PATTERN]
 // The page must be served from a sub-path (the URL's path is not "/"). Prints
 // one "ok"/"not ok" line per check and closes with "N passed, N failed".
 
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -15,7 +17,7 @@ const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
-for (const name of ['browser', 'url', 'battle-sim', 'screen-grid', 'announcements', 'viewer-chapters', 'work']) {
+for (const name of ['browser', 'url', 'battle-sim', 'screen-grid', 'announcements', 'viewer-chapters', 'page-dir', 'work']) {
   if (!args[name]) {
     console.error(`browser-test: --${name} is missing`);
     process.exit(2);
@@ -546,6 +548,73 @@ try {
     await page.close();
     if (frame !== 1) problems.push(`f moved the game on to frame ${frame}`);
     if (label !== 'f') problems.push(`the button names the shortcut ${label}`);
+    return problems.length ? problems.join(' ;; ') : undefined;
+  });
+
+  // A server of the test's own for a copy of the page, which it can stop (the
+  // network gone) and start again with other files (a new build).
+  const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+  function startServer(folder, port) {
+    const sockets = new Set();
+    const server = http.createServer((request, response) => {
+      const name = decodeURIComponent(new URL(request.url, 'http://page/').pathname).replace(/^\//, '') || 'index.html';
+      const file = path.join(folder, name);
+      if (name.includes('/') || !fs.existsSync(file)) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': kTypes[path.extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      response.end(fs.readFileSync(file));
+    });
+    server.on('connection', (socket) => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
+    return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve({
+      port: server.address().port,
+      stop: () => new Promise((done) => { for (const socket of sockets) socket.destroy(); server.close(done); }),
+    })));
+  }
+
+  await check('offline: after one visit the page opens and plays with the server gone; a new build replaces the cache', async () => {
+    const site = fs.mkdtempSync(path.join(work, 'site-'));
+    for (const file of fs.readdirSync(args['page-dir'])) fs.copyFileSync(path.join(args['page-dir'], file), path.join(site, file));
+    let server = await startServer(site, 0);
+    const base = `http://127.0.0.1:${server.port}/`;
+    const query = `?seed=${kSeed}&pause-ms=${kLongPause}`;
+    const page = await newPage(browser);
+    await page.evaluateOnNewDocument(instrument);
+    const problems = [];
+    try {
+      await page.goto(base + query, { waitUntil: 'load' });
+      await waitForFrame(page, 1);
+      await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 20000, polling: 50 });
+      const cached = await page.evaluate(async () => caches.keys());
+      await server.stop();
+      await page.reload({ waitUntil: 'load' });
+      await waitForFrame(page, 1);
+      const first = await compareWithFrame(page, frames[0], 'offline-1');
+      if (first) problems.push(`offline, frame 1: ${first}`);
+      await pressKey(page);
+      await waitForFrame(page, 2, 3000);
+      const second = await compareWithFrame(page, frames[1], 'offline-2');
+      if (second) problems.push(`offline, after a key: ${second}`);
+      // A new build: other files, and so another worker, on the same address.
+      const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+      fs.writeFileSync(path.join(site, 'sw.js'), worker.replace(/battle-[0-9a-f]+/, 'battle-rebuilt'));
+      fs.writeFileSync(path.join(site, 'index.html'),
+        fs.readFileSync(path.join(site, 'index.html'), 'utf8').replace('<head>', '<head>\n<meta name="build" content="rebuilt">'));
+      server = await startServer(site, server.port);
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(async () => (await caches.keys()).join() === 'battle-rebuilt', { timeout: 20000, polling: 100 })
+        .catch(async () => problems.push(`after the new build the caches are ${await page.evaluate(async () => caches.keys())}`));
+      await page.reload({ waitUntil: 'load' });
+      const rebuilt = await page.evaluate(() => Boolean(document.querySelector('meta[name="build"]')));
+      if (!rebuilt) problems.push('after the new build the old index.html is still served');
+      if (cached.length !== 1 || !/^battle-[0-9a-f]{16}$/.test(cached[0])) problems.push(`caches ${cached}`);
+    } finally {
+      await page.close();
+      await server.stop();
+    }
     return problems.length ? problems.join(' ;; ') : undefined;
   });
 

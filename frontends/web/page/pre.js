@@ -328,6 +328,13 @@
     followAddress(shown[1]);
   };
 
+  // Offline: the service worker keeps the page's files after one visit
+  // (sw.js). Where the browser has none, or refuses it (a page in a frame of
+  // another site), the page works as before, online.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
+
   Module['onAbort'] = function (what) {
     canvas.dataset.state = 'failed';
     statusLine.textContent = 'The game could not run: ' + what;
