@@ -969,6 +969,33 @@ try {
     return problems.length ? problems.join(' ;; ') : undefined;
   });
 
+  await check('wake lock: held while the game or the viewer plays, let go when paused and at the last frame', async () => {
+    const awake = (page) => page.evaluate(() => document.getElementById('screen').dataset.awake || '');
+    const waitAwake = async (page, want) => page.waitForFunction(
+      (w) => document.getElementById('screen').dataset.awake === w, { timeout: 3000, polling: 20 }, want)
+      .then(() => undefined, async () => `the wake lock is |${await awake(page)}|, not ${want}`);
+    const game = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
+    await waitForFrame(game, 1);
+    const state = await awake(game);
+    if (state === 'none' || state === 'refused') {
+      await game.close();
+      console.log(`# ${args.browser}: the wake lock is ${state === 'none' ? 'not in this browser' : 'refused here'}; the page plays on without it`);
+      return undefined;
+    }
+    const problems = [];
+    const held = await waitAwake(game, 'held');
+    if (held) problems.push(`the game: ${held}`);
+    await game.close();
+    const page = await openViewer(browser);
+    for (const [keys, want] of [[[], 'released'], [[' '], 'held'], [[' '], 'released'], [[' '], 'held'], [['End'], 'released']]) {
+      for (const key of keys) await page.keyboard.press(key);
+      const problem = await waitAwake(page, want);
+      if (problem) problems.push(`viewer after ${keys.join(' ') || 'a pause'}: ${problem}`);
+    }
+    await page.close();
+    return problems.length ? problems.join(' ;; ') : undefined;
+  });
+
   await check('without watch the viewer stays hidden', async () => {
     const page = await openPage(browser, `?seed=${kSeed}&pause-ms=${kLongPause}`);
     await waitForFrame(page, 1);

@@ -136,6 +136,7 @@
     frames += 1;
     canvas.dataset.frame = String(frames);
     canvas.dataset.state = prompt ? 'prompt' : 'playing';
+    setPlaying(!prompt);
     if (frames === 1) canvas.dataset.firstFrameMs = performance.now().toFixed(1);
   };
 
@@ -192,6 +193,7 @@
 
   Module['battleGameOver'] = function () {
     canvas.dataset.state = 'over';
+    setPlaying(false);
     statusLine.textContent = 'The game is over.';
     fit();
   };
@@ -320,6 +322,7 @@
     if (!shown) return;
     canvas.dataset.frame = shown[1];
     canvas.dataset.state = shown[3];
+    setPlaying(shown[3] === 'playing');
     if (seek.value !== shown[1]) seek.value = shown[1];
     seek.setAttribute('aria-valuetext', status);
     playPause.textContent = shown[3] === 'paused' ? 'Resume' : 'Pause';
@@ -327,6 +330,50 @@
     if (addressWritten === null) addressWritten = shown[1];
     followAddress(shown[1]);
   };
+
+  // The screen stays on while the game or the viewer plays: a Screen Wake
+  // Lock, let go when the viewer is paused, the page hidden or the game over
+  // (the browser lets go by itself when the page is hidden, and it is asked
+  // for again when the page shows). Where the browser has none, or refuses,
+  // the screen does as it always does. canvas.dataset.awake says which:
+  // held, released, refused or none.
+  var wakeLock = null;
+  var asking = false;
+  var playing = false;
+  function keepAwake() {
+    var want = playing && document.visibilityState === 'visible';
+    if (!('wakeLock' in navigator)) {
+      canvas.dataset.awake = 'none';
+      return;
+    }
+    if (want && !wakeLock && !asking) {
+      asking = true;
+      navigator.wakeLock.request('screen').then(function (lock) {
+        asking = false;
+        wakeLock = lock;
+        canvas.dataset.awake = 'held';
+        lock.addEventListener('release', function () {
+          if (wakeLock === lock) wakeLock = null;
+          canvas.dataset.awake = 'released';
+          keepAwake();
+        });
+        keepAwake();
+      }, function () {
+        asking = false;
+        canvas.dataset.awake = 'refused';
+      });
+    } else if (!want && wakeLock) {
+      var lock = wakeLock;
+      wakeLock = null;
+      lock.release().catch(function () {});
+    }
+  }
+  function setPlaying(now) {
+    if (now === playing) return;
+    playing = now;
+    keepAwake();
+  }
+  document.addEventListener('visibilitychange', keepAwake);
 
   // Offline: the service worker keeps the page's files after one visit
   // (sw.js). Where the browser has none, or refuses it (a page in a frame of
@@ -337,6 +384,7 @@
 
   Module['onAbort'] = function (what) {
     canvas.dataset.state = 'failed';
+    setPlaying(false);
     statusLine.textContent = 'The game could not run: ' + what;
   };
 })();
