@@ -13,6 +13,8 @@ browsers=("$@")
 [ ${#browsers[@]} -eq 0 ] && browsers=(chromium firefox)
 
 scripts/web-build.sh >/dev/null
+# The zip for game sites, from the same build.
+scripts/web.sh --zip >/dev/null
 scripts/web-lint.sh
 # puppeteer-core and axe-core from npm, into the build tree; never a browser.
 tests=build-web/web-tests
@@ -48,7 +50,7 @@ for browser in "${browsers[@]}"; do
     --url "http://127.0.0.1:$port/games/battle/" \
     --battle-sim build/sim/battle-sim --screen-grid build/tests/window/screen-grid \
     --announcements build/tests/web/web-announcements \
-    --viewer-chapters build/tests/web/web-viewer-chapters --page-dir build-web/page \
+    --viewer-chapters build/tests/web/web-viewer-chapters --page-dir build-web/page --zip build-web/battle-web.zip \
     --axe "$tests/node_modules/axe-core/axe.min.js" \
     --work "$work/$browser" || status=1
 done

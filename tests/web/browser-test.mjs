@@ -2,7 +2,8 @@
 // firefox-esr, driven by puppeteer-core) and checks it against battle-sim:
 //   node browser-test.mjs --browser chromium|firefox --url URL-of-the-page/
 //        --battle-sim PATH --screen-grid PATH --announcements PATH
-//        --viewer-chapters PATH --page-dir DIR --work DIR [--axe PATH-to-axe.min.js]
+//        --viewer-chapters PATH --page-dir DIR --zip PATH-to-battle-web.zip --work DIR
+//        [--axe PATH-to-axe.min.js]
 //        [--only PATTERN]
 // The page must be served from a sub-path (the URL's path is not "/"). Prints
 // one "ok"/"not ok" line per check and closes with "N passed, N failed".
@@ -17,7 +18,7 @@ const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
-for (const name of ['browser', 'url', 'battle-sim', 'screen-grid', 'announcements', 'viewer-chapters', 'page-dir', 'work']) {
+for (const name of ['browser', 'url', 'battle-sim', 'screen-grid', 'announcements', 'viewer-chapters', 'page-dir', 'zip', 'work']) {
   if (!args[name]) {
     console.error(`browser-test: --${name} is missing`);
     process.exit(2);
@@ -614,6 +615,58 @@ try {
     } finally {
       await page.close();
       await server.stop();
+    }
+    return problems.length ? problems.join(' ;; ') : undefined;
+  });
+
+  await check('the zip for game sites: index.html at its root, relative addresses, plays inside a frame of another site', async () => {
+    const unpacked = fs.mkdtempSync(path.join(work, 'zip-'));
+    execFileSync('python3', ['-m', 'zipfile', '-e', args.zip, unpacked]);
+    const problems = [];
+    const names = fs.readdirSync(unpacked).sort();
+    for (const name of ['index.html', 'battle.js', 'battle.wasm', 'sw.js', 'manifest.webmanifest']) {
+      if (!names.includes(name)) problems.push(`the zip has no ${name} at its root (${names})`);
+    }
+    const html = fs.readFileSync(path.join(unpacked, 'index.html'), 'utf8');
+    const absolute = html.match(/(src|href|content)="(\/|[a-z]+:)[^"]*"/g);
+    if (absolute) problems.push(`index.html names ${absolute.join(', ')}`);
+    // The game on one site, in a frame of another (localhost and 127.0.0.1
+    // are different origins).
+    const game = await startServer(unpacked, 0);
+    const host = fs.mkdtempSync(path.join(work, 'host-'));
+    fs.writeFileSync(path.join(host, 'index.html'), `<!DOCTYPE html><html lang="en"><title>A game site</title><link rel="icon" href="data:,">
+<iframe src="http://127.0.0.1:${game.port}/index.html?seed=${kSeed}&pause-ms=${kLongPause}" width="700" height="560" allow="fullscreen" title="Battle"></iframe>`);
+    const site = await startServer(host, 0);
+    const page = await newPage(browser);
+    try {
+      await page.setViewport({ width: 900, height: 700 });
+      await page.goto(`http://localhost:${site.port}/`, { waitUntil: 'load' });
+      const frame = await (await page.waitForSelector('iframe')).contentFrame();
+      const at = (n) => frame.waitForFunction((k) => Number(document.getElementById('screen').dataset.frame || 0) >= k,
+        { timeout: 20000, polling: 20 }, n);
+      await at(1);
+      const framed = await frame.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let text = '';
+        for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+        return { rgb: btoa(text), width: canvas.getBoundingClientRect().width };
+      });
+      const shot = path.join(work, 'framed.ppm');
+      const expected = path.join(work, 'framed.frame');
+      fs.writeFileSync(shot, Buffer.concat([Buffer.from(`P6\n${kWidth} ${kHeight}\n255\n`), Buffer.from(framed.rgb, 'base64')]));
+      fs.writeFileSync(expected, [frames[0].header, ...frames[0].rows].join('\n') + '\n');
+      const decoded = spawnSync(args['screen-grid'], [shot, expected]);
+      if (decoded.status !== 0) problems.push(`in the frame: ${String(decoded.stdout).split('\n').slice(0, 2).join(' | ')}`);
+      if (framed.width > 700) problems.push(`the canvas is ${framed.width} px wide in a frame of 700`);
+      await (await frame.$('#screen')).click();
+      await at(2);
+    } catch (error) {
+      problems.push(String(error).split('\n')[0]);
+    } finally {
+      await page.close();
+      await game.stop();
+      await site.stop();
     }
     return problems.length ? problems.join(' ;; ') : undefined;
   });
