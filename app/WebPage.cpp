@@ -4,6 +4,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,15 +40,39 @@ EM_JS(void, battle_viewer_start, (double total), { Module.battleViewerStart(tota
 EM_JS(void, battle_viewer_chapter, (double frame, const char* title),
       { Module.battleViewerChapter(frame, UTF8ToString(title)); });
 
-// As battle-sim --watch: a game that never ends is watched up to this many
-// frames.
-constexpr std::int64_t kMostFramesWatched = 100'000;
+// A moment past the game's end, said beneath the page.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_viewer_note, (const char* text),
+      { Module.battleViewerNote(UTF8ToString(text)); });
+
+// The frame a link to a moment opens at: frame N, or the K-th chapter's
+// frame, within the film; nothing for the start of the game, playing.
+std::optional<std::int64_t> MomentFrame(const battle::WebOptions& options,
+                                        const battle::viewer::ViewerFilm& film) {
+  const auto& chapters = film.Play().chapters;
+  const std::string frames = std::to_string(film.Frames());
+  if (options.frame) {
+    if (*options.frame <= film.Frames()) return options.frame;
+    battle_viewer_note(("This game has " + frames + " frames: here is its last.").c_str());
+    return film.Frames();
+  }
+  if (options.chapter) {
+    const auto count = static_cast<std::int64_t>(chapters.size());
+    if (*options.chapter <= count) {
+      return chapters[static_cast<std::size_t>(*options.chapter - 1)].frame;
+    }
+    battle_viewer_note(
+        ("This game has " + std::to_string(count) + " chapters: here is the last frame.").c_str());
+    return film.Frames();
+  }
+  return std::nullopt;
+}
 
 // Records the game of seed and shows it in the viewer, for ever: the page is
 // closed by its tab.
-void Watch(std::uint64_t seed) {
+void Watch(std::uint64_t seed, const battle::WebOptions& options) {
   const battle::viewer::ViewerFilm film = battle::viewer::ViewerFilm::Record(
-      std::make_unique<battle::SeededRandom>(seed), kMostFramesWatched);
+      std::make_unique<battle::SeededRandom>(seed), battle::kMostWebFrames);
   battle_viewer_start(static_cast<double>(film.Frames()));
   for (const battle::viewer::Chapter& chapter : film.Play().chapters) {
     battle_viewer_chapter(static_cast<double>(chapter.frame),
@@ -55,6 +81,10 @@ void Watch(std::uint64_t seed) {
   battle::WebViewerDisplay display;
   battle::viewer::ViewerStart start;
   start.quit_key = false;
+  if (const auto moment = MomentFrame(options, film)) {
+    start.frame = *moment;
+    start.paused = true;
+  }
   battle::viewer::RunViewer(film, display, start);
 }
 
@@ -74,7 +104,7 @@ int main(int argc, char** argv) {
   battle_show_seed(std::to_string(seed).c_str(), from_clock ? 1 : 0, parse.problem.c_str());
 
   if (parse.options.watch) {
-    Watch(seed);
+    Watch(seed, parse.options);
     return 0;
   }
   battle::WebPlatform platform(std::make_unique<battle::SeededRandom>(seed),

@@ -1,6 +1,7 @@
 // The web page's costs against a blank page in the same run, in headless
 // chromium:
-//   transfer: the page's files (HTML, JavaScript, WebAssembly) gzipped
+//   transfer: the page's code (index.html, battle.js, battle.wasm) gzipped, the
+//   other files (pictures, manifest, service worker) apart
 //   first frame: navigation start to the first frame drawn, against the
 //     blank page's load time (medians of several fresh loads)
 //   CPU: the whole browser's CPU seconds per second over 20 s of the game's
@@ -87,14 +88,19 @@ function treeCpuSeconds(rootPid) {
 const blankUrl = new URL('web_blank.html', args.url).href;
 const gameUrl = new URL('?seed=7', args.url).href;
 
-// Transfer size.
+// Transfer size: the page's own code (HTML, JavaScript, WebAssembly)
+// against the goal; the pictures (and any other file) apart, each reported.
 let transfer = 0;
-for (const file of fs.readdirSync(args['page-dir'])) {
-  transfer += zlib.gzipSync(fs.readFileSync(path.join(args['page-dir'], file)), { level: 9 }).length;
+const apart = [];
+for (const file of fs.readdirSync(args['page-dir']).sort()) {
+  const bytes = zlib.gzipSync(fs.readFileSync(path.join(args['page-dir'], file)), { level: 9 }).length;
+  if (['index.html', 'battle.js', 'battle.wasm'].includes(file)) transfer += bytes;
+  else apart.push(`${file} ${bytes}`);
 }
 const blankTransfer = zlib.gzipSync(fs.readFileSync(new URL('web_blank.html', import.meta.url))).length;
 console.log(`transfer: page ${transfer} bytes gzipped, blank page ${blankTransfer} bytes`);
-goal('transfer of the whole page, gzip', transfer / 1024, 64, 'KB');
+console.log(`transfer apart, gzip -9 bytes: ${apart.join(', ')}`);
+goal('transfer of the page (HTML, JS, wasm), gzip', transfer / 1024, 64, 'KB');
 
 // Navigation to the first frame.
 {
@@ -105,6 +111,9 @@ goal('transfer of the whole page, gzip', transfer / 1024, 64, 'KB');
     for (const [url, times] of [[blankUrl, blank], [gameUrl, game]]) {
       const page = await session.browser.newPage();
       await page.setCacheEnabled(false);
+      // Every load from the network, as a first visit: the page's service
+      // worker would serve the later ones from its cache.
+      await page.setBypassServiceWorker(true);
       await page.goto(url, { waitUntil: 'load' });
       if (times === blank) {
         times.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));

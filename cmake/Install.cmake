@@ -36,8 +36,14 @@ set(BATTLE_DATA ${PROJECT_BINARY_DIR}/data)
 # The icons are drawn at build time from the game's own font and palette, in
 # every size of platform/Icon.h.
 find_package(PNG REQUIRED)
+add_library(battlepng STATIC data/PngFile.cpp)
+target_link_libraries(battlepng PUBLIC battlecore PNG::PNG)
 add_executable(render-icon data/RenderIcon.cpp)
-target_link_libraries(render-icon PRIVATE battlecore PNG::PNG)
+target_link_libraries(render-icon PRIVATE battlepng)
+# The web page's icons and preview picture: the web preset builds this tool
+# natively beside the page (app/CMakeLists.txt) and runs it there.
+add_executable(render-page-images data/RenderPageImages.cpp)
+target_link_libraries(render-page-images PRIVATE battlepng battleviewer)
 set(BATTLE_ICONS_STAMP ${BATTLE_DATA}/icons.stamp)
 add_custom_command(
   OUTPUT ${BATTLE_ICONS_STAMP}

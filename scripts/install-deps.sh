@@ -32,6 +32,10 @@ TEST_PACKAGES+=(asciinema ffmpeg chromium)
 TEST_PACKAGES+=(xscreensaver)
 # emscripten builds the page; node and npm drive the browsers.
 WEB_PACKAGES=(cmake make emscripten chromium firefox-esr python3 clang-tidy)
+# The page's icons and preview picture are drawn by a native tool built from
+# the same sources (build-web/native/), which configures the core and
+# battle-sim's libraries.
+WEB_PACKAGES+=(g++ libpng-dev libgif-dev libcli11-dev nlohmann-json3-dev)
 # A node that did not come from Debian's nodejs package (one that brings its
 # own npm, which Debian's npm package conflicts with) serves as well.
 if ! command -v node >/dev/null; then

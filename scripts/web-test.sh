@@ -2,7 +2,8 @@
 # The web page in real browsers: builds the page (web preset) and the native
 # tools it is compared with (default preset), serves the page from a
 # sub-path on 127.0.0.1 with a plain static server, and runs
-# tests/web/browser-test.mjs in headless chromium and firefox-esr. Also runs
+# tests/web/browser-test.mjs in headless chromium and firefox-esr, then
+# tests/web/web-sh-test.sh (scripts/web.sh's port and lines). Also runs
 # clang-tidy over the emscripten-only files (scripts/web-lint.sh).
 #   scripts/web-test.sh [chromium|firefox ...]   (default: both)
 set -euo pipefail
@@ -12,6 +13,8 @@ browsers=("$@")
 [ ${#browsers[@]} -eq 0 ] && browsers=(chromium firefox)
 
 scripts/web-build.sh >/dev/null
+# The zip for game sites, from the same build.
+scripts/web.sh --zip >/dev/null
 scripts/web-lint.sh
 # puppeteer-core and axe-core from npm, into the build tree; never a browser.
 tests=build-web/web-tests
@@ -47,8 +50,10 @@ for browser in "${browsers[@]}"; do
     --url "http://127.0.0.1:$port/games/battle/" \
     --battle-sim build/sim/battle-sim --screen-grid build/tests/window/screen-grid \
     --announcements build/tests/web/web-announcements \
-    --viewer-chapters build/tests/web/web-viewer-chapters \
+    --viewer-chapters build/tests/web/web-viewer-chapters --page-dir build-web/page --zip build-web/battle-web.zip \
     --axe "$tests/node_modules/axe-core/axe.min.js" \
     --work "$work/$browser" || status=1
 done
+# scripts/web.sh itself: its port, its lines, the page it serves.
+tests/web/web-sh-test.sh || status=1
 exit "$status"

@@ -142,12 +142,16 @@ std::string NotableTable(const std::vector<NotableGame>& notable, std::int64_t g
   std::string table =
       "Notable games of " + std::to_string(games) + " (seed " + std::to_string(base_seed) + "):\n";
   char line[200];
-  std::snprintf(line, sizeof line, "%-28s %-20s %8s  %s\n", "what", "seed", "frame", "figure");
+  std::snprintf(line, sizeof line, "%-28s %-20s %8s  %-14s  %s\n", "what", "seed", "frame",
+                "figure", "page");
   table += line;
   for (const NotableGame& game : notable) {
-    std::snprintf(line, sizeof line, "%-28s %-20llu %8lld  %s\n",
+    // The web page's address of the moment, relative to the page's folder.
+    const std::string page =
+        "index.html?seed=" + std::to_string(game.seed) + "&frame=" + std::to_string(game.moment);
+    std::snprintf(line, sizeof line, "%-28s %-20llu %8lld  %-14s  %s\n",
                   NotableKindText(game.kind).c_str(), static_cast<unsigned long long>(game.seed),
-                  static_cast<long long>(game.moment), ValueText(game).c_str());
+                  static_cast<long long>(game.moment), ValueText(game).c_str(), page.c_str());
     table += line;
   }
   if (notable.empty()) table += "(none)\n";

@@ -25,6 +25,8 @@ ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Vie
   model.SetQuitKey(start.quit_key);
   if (start.pause_ms != 1000) model.SetPace(start.pause_ms, NowMicros());
   const std::int64_t hold_micros = kHoldMicros * std::max(1, start.pause_ms) / 1000;
+  // At the last frame the viewer starts paused already.
+  if (start.paused && !model.Paused()) model.Press(ViewerInput{ViewerKey::kPlayPause}, NowMicros());
   if (start.key_card) model.Press(ViewerInput{ViewerKey::kKeys}, NowMicros());
   const std::int64_t until =
       std::min(start.until.value_or(film.Frames()), std::max<std::int64_t>(1, film.Frames()));

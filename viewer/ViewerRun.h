@@ -29,6 +29,8 @@ struct ViewerStart {
   // Real milliseconds of one second of the game's pause at the normal speed;
   // the moment held at the end lasts as many pauses.
   int pause_ms = 1000;
+  // Paused from the start: a link to a moment shows that moment.
+  bool paused = false;
 };
 
 struct ViewerResult {

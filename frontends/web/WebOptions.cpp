@@ -1,6 +1,7 @@
 #include "frontends/web/WebOptions.h"
 
 #include <limits>
+#include <string>
 
 #include "platform/WholeNumber.h"
 
@@ -12,6 +13,8 @@ WebOptionsParse ParseWebOptions(
   bool has_seed = false;
   bool has_pause = false;
   bool has_watch = false;
+  bool has_frame = false;
+  bool has_chapter = false;
   const auto refuse = [](std::string problem) {
     WebOptionsParse refused;
     refused.problem = std::move(problem);
@@ -36,14 +39,32 @@ WebOptionsParse ParseWebOptions(
       has_watch = true;
       if (!value.empty()) return refuse("watch takes no value: ?seed=S&watch shows the viewer.");
       parse.options.watch = true;
+    } else if (name == "frame" || name == "chapter") {
+      bool& has = name == "frame" ? has_frame : has_chapter;
+      if (has) return refuse("The address gives " + name + " more than once.");
+      has = true;
+      const auto number = ParseWholeNumber(value, 1, static_cast<std::uint64_t>(kMostWebFrames));
+      if (!number) {
+        return refuse(name + " must be a whole number from 1 to " + std::to_string(kMostWebFrames) +
+                      ".");
+      }
+      (name == "frame" ? parse.options.frame : parse.options.chapter) =
+          static_cast<std::int64_t>(*number);
+      parse.options.watch = true;
     } else {
       // Long enough to recognise, short enough not to flood the page.
       constexpr std::size_t kLongestNameShown = 40;
       const std::string shown =
           name.size() > kLongestNameShown ? name.substr(0, kLongestNameShown) + "..." : name;
       return refuse("The address has a parameter this page does not know: " + shown +
-                    " (it knows seed, pause-ms and watch).");
+                    " (it knows seed, pause-ms, watch, frame and chapter).");
     }
+  }
+  if (has_frame && has_chapter) {
+    return refuse("The address gives both frame and chapter: a moment is one or the other.");
+  }
+  if ((has_frame || has_chapter) && !has_seed) {
+    return refuse("A frame or chapter needs the game's seed: ?seed=S&frame=N.");
   }
   return parse;
 }

@@ -10,12 +10,20 @@ namespace battle {
 // What the page's address asks for: ?seed=S plays the game that
 // battle-sim --trace --seed S prints, and pause-ms=M makes one second of pause
 // last M milliseconds, as battle-sim's --pause-ms does; watch (no value)
-// shows the game in the viewer, as battle-sim --watch does.
+// shows the game in the viewer, as battle-sim --watch does. frame=N or
+// chapter=K (with a seed) opens the viewer paused at frame N, or at the
+// frame of the K-th chapter: a link to a moment.
 struct WebOptions {
   std::optional<std::uint64_t> seed;
   int pause_ms = 1000;
   bool watch = false;
+  std::optional<std::int64_t> frame;
+  std::optional<std::int64_t> chapter;
 };
+
+// As battle-sim --watch: a game that never ends is watched up to this many
+// frames.
+inline constexpr std::int64_t kMostWebFrames = 100'000;
 
 // The longest pause battle-sim accepts: one hour a second.
 inline constexpr int kLongestWebPauseMs = 3'600'000;

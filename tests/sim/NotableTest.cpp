@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "play/GameOutcome.h"
 #include "sim/Notable.h"
 #include "tests/support/SimRun.h"
@@ -26,6 +29,26 @@ TEST(Notable, TheTableIsTheSameForAnyJobs) {
     ASSERT_EQ(many.exit_status, 0) << many.err;
     EXPECT_EQ(many.out, one.out) << "--jobs " << jobs;
   }
+  // Each row ends with the web page's address of its moment, relative to
+  // the page: the seed and frame of that row.
+  std::istringstream rows(one.out);
+  std::string row;
+  int linked = 0;
+  while (std::getline(rows, row)) {
+    const std::size_t page = row.find("index.html?");
+    if (page == std::string::npos) continue;
+    std::istringstream words(row.substr(28));
+    std::string seed;
+    std::string frame;
+    words >> seed >> frame;
+    std::string expected = "index.html?seed=";
+    expected += seed;
+    expected += "&frame=";
+    expected += frame;
+    EXPECT_EQ(row.substr(page), expected) << row;
+    ++linked;
+  }
+  EXPECT_GE(linked, 3) << one.out;
 }
 
 TEST(Notable, EachGameReplayedShowsItsMoment) {

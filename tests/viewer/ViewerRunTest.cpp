@@ -36,11 +36,8 @@ class ScriptedDisplay final : public ViewerDisplay {
   std::optional<ViewerInput> WaitForInput(int timeout_ms) override {
     if (next_ == script_.size()) return ViewerInput{ViewerKey::kQuit};
     const std::optional<ViewerInput> entry = script_[next_++];
-    if (!entry && timeout_ms < 0) {
-      // A real display would wait here until the next key, for ever.
-      waited_for_ever = true;
-      return ViewerInput{ViewerKey::kQuit};
-    }
+    // A real display would wait here until the next key, for ever.
+    if (!entry && timeout_ms < 0) waited_for_ever = true;
     if (!entry) std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, timeout_ms)));
     return entry;
   }
@@ -124,6 +121,28 @@ TEST(ViewerRun, KeysThatGoPastTheMomentMoveOn) {
     EXPECT_TRUE(display.ScriptDone());
     EXPECT_EQ(result.end, ViewerEnd::kReached);
   }
+}
+
+// A link to a moment: the viewer opens paused at its frame and stays there
+// while time passes, until a key moves it.
+TEST(ViewerRun, PausedStartStaysAtItsFrame) {
+  const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(7), 100);
+  ViewerStart start;
+  start.frame = 50;
+  start.paused = true;
+  ScriptedDisplay display({std::nullopt, std::nullopt, kRightKey});
+  RunViewer(film, display, start);
+  EXPECT_TRUE(display.ScriptDone());
+  EXPECT_EQ(WhatWasShown(film, display), (std::vector<std::string>{"50 page", "51 page"}));
+  ASSERT_FALSE(display.shown.empty());
+  EXPECT_NE(display.shown.front().status.find("  paused"), std::string::npos)
+      << display.shown.front().status;
+  // At the last frame too, which would play again from the first.
+  start.frame = film.Frames();
+  ScriptedDisplay at_end({std::nullopt, std::nullopt});
+  RunViewer(film, at_end, start);
+  EXPECT_EQ(WhatWasShown(film, at_end),
+            (std::vector<std::string>{std::to_string(film.Frames()) + " page"}));
 }
 
 }  // namespace

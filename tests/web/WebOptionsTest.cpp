@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,8 @@ TEST(WebOptions, ReadsSeedAndPauseAsBattleSimDoes) {
     std::optional<std::uint64_t> seed;
     int pause_ms;
     bool watch;
+    std::optional<std::int64_t> frame = std::nullopt;
+    std::optional<std::int64_t> chapter = std::nullopt;
   } cases[] = {
       {{}, std::nullopt, 1000, false},
       {{{"seed", "0"}}, 0, 1000, false},
@@ -27,6 +30,11 @@ TEST(WebOptions, ReadsSeedAndPauseAsBattleSimDoes) {
       {{{"pause-ms", "3600000"}, {"seed", "42"}}, 42, 3600000, false},
       {{{"seed", "42"}, {"watch", ""}}, 42, 1000, true},
       {{{"watch", ""}}, std::nullopt, 1000, true},
+      // A moment: the viewer, with or without watch, whatever the order.
+      {{{"seed", "7"}, {"frame", "500"}}, 7, 1000, true, 500},
+      {{{"frame", "1"}, {"seed", "7"}, {"watch", ""}}, 7, 1000, true, 1},
+      {{{"seed", "7"}, {"frame", "100000"}}, 7, 1000, true, 100000},
+      {{{"seed", "7"}, {"chapter", "3"}}, 7, 1000, true, std::nullopt, 3},
   };
   for (const auto& c : cases) {
     const WebOptionsParse parse = ParseWebOptions(c.parameters);
@@ -34,6 +42,8 @@ TEST(WebOptions, ReadsSeedAndPauseAsBattleSimDoes) {
     EXPECT_EQ(parse.options.seed, c.seed);
     EXPECT_EQ(parse.options.pause_ms, c.pause_ms);
     EXPECT_EQ(parse.options.watch, c.watch);
+    EXPECT_EQ(parse.options.frame, c.frame);
+    EXPECT_EQ(parse.options.chapter, c.chapter);
   }
 }
 
@@ -57,6 +67,13 @@ TEST(WebOptions, BadParameterOneSentence) {
       {{{"watch", "yes"}, {"seed", "5"}}, "watch takes no value"},
       {{{"watch", ""}, {"watch", ""}}, "watch more than once"},
       {{{std::string(200, 'x'), ""}}, "does not know: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+      {{{"seed", "7"}, {"frame", "0"}}, "frame must be a whole number from 1 to 100000"},
+      {{{"seed", "7"}, {"frame", "100001"}}, "frame must be a whole number"},
+      {{{"seed", "7"}, {"chapter", "x"}}, "chapter must be a whole number"},
+      {{{"seed", "7"}, {"frame", "2"}, {"frame", "2"}}, "frame more than once"},
+      {{{"seed", "7"}, {"frame", "2"}, {"chapter", "2"}}, "both frame and chapter"},
+      {{{"frame", "500"}}, "needs the game's seed"},
+      {{{"chapter", "1"}, {"watch", ""}}, "needs the game's seed"},
   };
   for (const auto& c : cases) {
     const WebOptionsParse parse = ParseWebOptions(c.parameters);
@@ -66,6 +83,7 @@ TEST(WebOptions, BadParameterOneSentence) {
     EXPECT_EQ(parse.options.seed, std::nullopt) << parse.problem;
     EXPECT_EQ(parse.options.pause_ms, 1000) << parse.problem;
     EXPECT_FALSE(parse.options.watch) << parse.problem;
+    EXPECT_EQ(parse.options.frame, std::nullopt) << parse.problem;
   }
 }
 
