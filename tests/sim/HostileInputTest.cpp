@@ -269,6 +269,9 @@ TEST(HostileInputTest, TermValueIsShownEscaped) {
     ::setenv("TERM", kept.c_str(), 1);
   }
   EXPECT_EQ(status, 1) << shown;
+  if (shown.find("this build has no terminal front-end") != std::string::npos) {
+    GTEST_SKIP() << "this build has no terminal front-end";
+  }
   EXPECT_EQ(shown,
             "battle-sim: cannot play in the terminal: the terminal type "
             "\"\\x1b]0;PWN\\x07\\x1b[2J\" is unknown\n")
