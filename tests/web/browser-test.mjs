@@ -729,6 +729,17 @@ try {
       ['seek bar: focus, End', focusAndKeys('#seek', 'End'), total],
       ['seek bar: Home, Right x2', focusAndKeys('#seek', 'Home', 'ArrowRight', 'ArrowRight'), 3],
       ['seek bar focused: g 5 Enter is the viewer\'s', focusAndKeys('#seek', 'g', '5', 'Enter'), 5],
+      // The seek bar's position is a value: a hundred moves in one task land
+      // on the last, and the keys still work after them.
+      ['seek bar: 100 input events in one task', async () => {
+        await page.$eval('#seek', (node) => {
+          for (let i = 1; i <= 100; i += 1) {
+            node.value = String(200 + 3 * i);
+            node.dispatchEvent(new Event('input'));
+          }
+        });
+      }, 500],
+      ['Right after the flood', keys('ArrowRight'), 501],
       ['go-to field 777 Enter', gotoField('777'), 777],
       ['Tab to a button, Space presses it (Frame forward)', async () => {
         await page.focus('button[data-key="ArrowLeft"]');

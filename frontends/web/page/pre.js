@@ -211,17 +211,30 @@
   var kKeysKept = 256;
   var viewerKeys = [];
   var viewerTotal = 1;
+  // Where in viewerKeys a go-to waits that the viewer has not begun to take,
+  // at the end of the queue; -1 when there is none.
+  var pendingGoTo = -1;
+  // Queues the keys whole or not at all: a sequence cut short would leave
+  // the viewer in the middle of typing a frame number.
   function queueKeys(keys) {
-    keys.forEach(function (key) {
-      if (viewerKeys.length < kKeysKept) viewerKeys.push(key);
-    });
+    if (viewerKeys.length + keys.length > kKeysKept) return;
+    pendingGoTo = -1;
+    Array.prototype.push.apply(viewerKeys, keys);
     Module.battleWake();
   }
+  // A position, not a key: a go-to not yet begun gives way to the next, so
+  // that a flood of the seek bar's input events lands on the last.
   function goTo(frame) {
+    if (pendingGoTo >= 0) viewerKeys.length = pendingGoTo;
+    var start = viewerKeys.length;
     queueKeys(['Escape', 'g'].concat(String(frame).split(''), ['Enter']));
+    if (viewerKeys.length > start) pendingGoTo = start;
   }
   Module['battleViewerTakeKey'] = function () {
-    return viewerKeys.length ? viewerKeys.shift() : '';
+    if (!viewerKeys.length) return '';
+    // Once the viewer takes its first key, a go-to is under way.
+    pendingGoTo = pendingGoTo > 0 ? pendingGoTo - 1 : -1;
+    return viewerKeys.shift();
   };
   // Keys the browser would otherwise use to scroll the page.
   var kScrollKeys = [' ', 'PageUp', 'PageDown', 'Home', 'End', 'ArrowLeft', 'ArrowRight'];
