@@ -51,6 +51,9 @@ class ViewerDisplay {
   // the time ran out. Closing the display, or a signal that ends the
   // program, comes as kQuit.
   virtual std::optional<ViewerInput> WaitForInput(int timeout_ms) = 0;
+  // Whether keys are waiting already: a viewer that falls behind a flood of
+  // keys shows only where they lead, not every step on the way.
+  virtual bool KeysWaiting() { return false; }
   // What the program exits with after kQuit: 0, or 128 + the ending signal.
   virtual int ExitStatus() const { return 0; }
 };

@@ -37,8 +37,11 @@ ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Vie
   std::int64_t hold_until = 0;
   for (;;) {
     const std::string status = model.StatusLine(start.label, start.game, start.games);
-    if (model.Frame() != shown_frame || model.KeyCardShown() != shown_card ||
-        status != shown_status) {
+    const bool changed = model.Frame() != shown_frame || model.KeyCardShown() != shown_card ||
+                         status != shown_status;
+    // Under a flood of keys the page waits until the keys run out; the moment
+    // reached is shown at once.
+    if (changed && (reached || !display.KeysWaiting())) {
       display.Show(model.PageToShow(film.PageAt(model.Frame())), status);
       shown_frame = model.Frame();
       shown_card = model.KeyCardShown();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -186,6 +187,30 @@ std::optional<ViewerInput> ViewerWindow::InputOf(const SDL_Event& event) {
   }
 }
 
+namespace {
+
+// Whether the window is asked to close among the events that wait: a close
+// goes before any key queued ahead of it.
+bool CloseWaiting() {
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+  constexpr int kLookedAt = 1024;
+  static std::array<SDL_Event, kLookedAt> waiting;
+  const int count =
+      SDL_PeepEvents(waiting.data(), kLookedAt, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int index = 0; index < count; ++index) {
+    if (waiting[static_cast<std::size_t>(index)].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ViewerWindow::KeysWaiting() {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN) > 0;
+}
+
 std::optional<ViewerInput> ViewerWindow::WaitForInput(int timeout_ms) {
   // Nothing (the caller looks at its clock again and waits anew) after an
   // event that is no key of the viewer's. The wait goes in slices, so that a
@@ -201,7 +226,10 @@ std::optional<ViewerInput> ViewerWindow::WaitForInput(int timeout_ms) {
     }
     const int got =
         slice == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(slice));
-    if (got == 1) return InputOf(event);
+    if (got == 1) {
+      if (event.type == SDL_KEYDOWN && CloseWaiting()) return ViewerInput{ViewerKey::kQuit};
+      return InputOf(event);
+    }
     if (timeout_ms >= 0 && SDL_GetTicks64() >= deadline) return std::nullopt;
   }
 }

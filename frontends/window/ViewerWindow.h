@@ -33,6 +33,7 @@ class ViewerWindow final : public ViewerDisplay {
 
   void Show(const Page& page, std::string_view status) override;
   std::optional<ViewerInput> WaitForInput(int timeout_ms) override;
+  bool KeysWaiting() override;
 
  private:
   ViewerWindow();

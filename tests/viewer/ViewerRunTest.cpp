@@ -42,6 +42,11 @@ class ScriptedDisplay final : public ViewerDisplay {
     return entry;
   }
   bool ScriptDone() const { return next_ == script_.size(); }
+  // With keys_wait, the keys left in the script are waiting already.
+  bool KeysWaiting() override {
+    return keys_wait && next_ < script_.size() && script_[next_].has_value();
+  }
+  bool keys_wait = false;
 
   std::vector<Shown> shown;
   bool waited_for_ever = false;
@@ -143,6 +148,19 @@ TEST(ViewerRun, PausedStartStaysAtItsFrame) {
   RunViewer(film, at_end, start);
   EXPECT_EQ(WhatWasShown(film, at_end),
             (std::vector<std::string>{std::to_string(film.Frames()) + " page"}));
+}
+
+// Keys that wait already lead on to where they end: the page is shown once
+// they run out, not at every step.
+TEST(ViewerRun, WaitingKeysShowWhereTheyLead) {
+  const ViewerFilm film = ViewerFilm::Record(std::make_unique<SeededRandom>(7), 100);
+  ViewerStart start;
+  start.frame = 10;
+  ScriptedDisplay display({kRightKey, kRightKey, kRightKey, kRightKey});
+  display.keys_wait = true;
+  RunViewer(film, display, start);
+  EXPECT_TRUE(display.ScriptDone());
+  EXPECT_EQ(WhatWasShown(film, display), (std::vector<std::string>{"14 page"}));
 }
 
 }  // namespace

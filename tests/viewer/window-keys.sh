@@ -74,4 +74,30 @@ wait_for_status_line "^frame " 10
 "$send_close" "$window" || fail "could not ask the window to close"
 wait_for_game 5
 [ "$game_status" = 0 ] || fail "closing the window ended the viewer with status $game_status"
+
+# A flood of keys: the viewer keeps up, showing where they lead, and a close
+# asked for in the middle of it goes before the keys still queued.
+start_game "$sim" --watch --seed "$seed"
+window=$(find_game_window "Battle viewer") || exit 1
+wait_for_status_line "^frame " 10
+focus_window "$window"
+# shellcheck disable=SC2046
+xdotool key --delay 0 space $(yes Right | head -n 999)
+started=$(now_ms)
+wait_for_status_line "^frame 1000 of " 20
+echo "$script: 1000 keys worked through $(($(now_ms) - started)) ms after the last was sent"
+page_is "$(frame_file 1000)" || fail "after the flood the page is not frame 1000"
+# shellcheck disable=SC2046
+xdotool key --delay 0 $(yes Left | head -n 3000) &
+flood_pid=$!
+also_started="$also_started $flood_pid"
+sleep 0.5
+asked=$(now_ms)
+"$send_close" "$window" || fail "could not ask the window to close"
+wait_for_game 5
+took=$(($(now_ms) - asked))
+wait "$flood_pid" 2>/dev/null
+[ "$game_status" = 0 ] || fail "closing in a flood ended the viewer with status $game_status"
+# How soon is a benchmark's figure, not a pass mark: it is shown, not held.
+echo "$script: closed $took ms after the request, in a flood of 3000 keys"
 echo "$script: ok"
