@@ -12,9 +12,9 @@
 #include <iterator>
 #include <utility>
 
-#include "frontends/terminal/TerminalColors.h"
 #include "frontends/terminal/TerminalSignals.h"
 #include "platform/ProgramSearch.h"
+#include "platform/TerminalColors.h"
 #include "platform/TextGrid.h"
 
 namespace battle {

@@ -103,6 +103,8 @@ TEST(CastRecording, FollowsTheTrace) {
   EXPECT_EQ(header.at("width"), 80);
   EXPECT_EQ(header.at("height"), 30);
   EXPECT_NE(header.at("title").get<std::string>().find("seed 7"), std::string::npos);
+  // The colours are exact RGB: the terminal type says so.
+  EXPECT_EQ(header.at("env").at("TERM"), "xterm-direct");
   // The theme's palette is the window's, in the terminal's colour order.
   const std::string palette = header.at("theme").at("palette");
   EXPECT_EQ(palette.size(), 16U * 8 - 1);
