@@ -84,15 +84,17 @@ std::string ThemePalette() {
   return palette;
 }
 
-CastWriter::CastWriter(std::FILE* stream, const std::string& title) : stream_(stream) {
+CastWriter::CastWriter(std::FILE* stream, const RecordingInfo& info) : stream_(stream) {
   const nlohmann::json header = {
       {"version", 2},
       {"width", TextGrid::kColumns},
       {"height", TextGrid::kRows},
-      {"title", title},
+      {"title", info.title},
       {"env", {{"TERM", kCastTerm}}},
       {"theme",
        {{"fg", Hex(kVgaPalette[7])}, {"bg", Hex(kVgaPalette[0])}, {"palette", ThemePalette()}}},
+      // Players skip the keys they do not know.
+      {"program", {{"name", info.program}, {"version", info.version}, {"commit", info.commit}}},
   };
   // A file name need not be UTF-8: its odd bytes become U+FFFD.
   const std::string line =

@@ -9,7 +9,8 @@
 namespace battle::record {
 
 // An asciicast v2 recording: a JSON header line (80 x 30, the title, the
-// terminal type xterm-direct, a theme with the 16 colours of the window),
+// terminal type xterm-direct, a theme with the 16 colours of the window, the
+// program that made it as {"program": {"name", "version", "commit"}}),
 // then one line per event. Each frame is one output event at the time the
 // game shows it, holding only the terminal codes that turn the previous frame
 // into this one; moments worth a marker are marker events. Every cell is on
@@ -18,7 +19,7 @@ namespace battle::record {
 // on a terminal of any theme as in a web player.
 class CastWriter final : public FrameSink {
  public:
-  CastWriter(std::FILE* stream, const std::string& title);
+  CastWriter(std::FILE* stream, const RecordingInfo& info);
 
   void Frame(const TextGrid& grid, const FrameFacts& facts) override;
   bool Finish(const RecordingEnd& end, std::string& error) override;

@@ -14,6 +14,10 @@ std::string EndLabel(const RecordingEnd& end) {
                            end.game_over);
 }
 
+std::string MadeBy(const RecordingInfo& info) {
+  return info.program + " " + info.version + " (commit " + info.commit + ")";
+}
+
 namespace {
 
 // Hands the frames of the range to the sink, each with the markers of the

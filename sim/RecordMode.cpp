@@ -17,22 +17,24 @@
 #include "sim/ProgressLine.h"
 #include "sim/RecordOptions.h"
 #include "sim/SimOptions.h"
+#include "sim/StatsReport.h"
 
 namespace battle::sim {
 namespace {
 
 std::unique_ptr<record::FrameSink> SinkFor(const RecordOptions& options, std::FILE* stream) {
+  record::RecordingInfo info;
+  info.title = options.random_file ? "battle, random numbers from " + *options.random_file
+                                   : "battle, seed " + std::to_string(options.seed);
+  info.version = BuildVersion();
+  info.commit = BuildCommit();
   switch (options.format) {
-    case RecordFormat::kCast: {
-      const std::string title = options.random_file
-                                    ? "battle, random numbers from " + *options.random_file
-                                    : "battle, seed " + std::to_string(options.seed);
-      return std::make_unique<record::CastWriter>(stream, title);
-    }
+    case RecordFormat::kCast:
+      return std::make_unique<record::CastWriter>(stream, info);
     case RecordFormat::kGif:
-      return std::make_unique<record::GifWriter>(stream);
+      return std::make_unique<record::GifWriter>(stream, info, false);
     case RecordFormat::kLog:
-      return std::make_unique<record::BattleLog>(stream);
+      return std::make_unique<record::BattleLog>(stream, info);
   }
   return nullptr;
 }

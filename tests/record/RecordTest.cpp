@@ -184,7 +184,13 @@ TEST(BattleLog, LinesAreMessageLines) {
   const SimRun run = RunBattleSim({"--record", "-", "--format", "txt", "--seed", "7"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   std::multimap<std::int64_t, std::string> logged;
-  for (const std::string& line : SplitLines(run.out)) {
+  std::vector<std::string> log_lines = SplitLines(run.out);
+  ASSERT_FALSE(log_lines.empty());
+  // The first line names the game and the program (RecordingInfoTest).
+  EXPECT_EQ(log_lines.front().rfind("# battle, seed 7, recorded by battle-sim ", 0), 0U)
+      << log_lines.front();
+  log_lines.erase(log_lines.begin());
+  for (const std::string& line : log_lines) {
     // "frame N  level L  OPPONENT  TEXT"
     std::int64_t number = 0;
     int level = 0;
