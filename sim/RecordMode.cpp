@@ -32,7 +32,7 @@ std::unique_ptr<record::FrameSink> SinkFor(const RecordOptions& options, std::FI
     case RecordFormat::kCast:
       return std::make_unique<record::CastWriter>(stream, info);
     case RecordFormat::kGif:
-      return std::make_unique<record::GifWriter>(stream, info, false);
+      return std::make_unique<record::GifWriter>(stream, info, options.loop);
     case RecordFormat::kLog:
       return std::make_unique<record::BattleLog>(stream, info);
   }
@@ -72,7 +72,7 @@ int RunRecord(const RecordOptions& options) {
   const std::unique_ptr<record::FrameSink> sink = SinkFor(options, output->Stream());
 
   // A whole game takes a moment: say how far it is, on a terminal only.
-  const bool whole_game = options.from == 1 && !options.to;
+  const bool whole_game = options.from.frame == 1 && !options.to;
   const bool show_progress = whole_game && isatty(STDERR_FILENO) != 0;
   std::function<void(std::int64_t)> show;
   if (show_progress) {
@@ -99,7 +99,8 @@ int RunRecord(const RecordOptions& options) {
     return !output->Failed();
   };
   const record::RecordResult result = record::RecordGame(
-      random.TakeSource(), {options.from, options.to, options.pause_ms}, *sink, progress);
+      random.TakeSource(), {options.from, options.to, options.pause_ms, options.speed}, *sink,
+      progress);
   if (show_progress) std::fputs("\r\x1b[K", stderr);
 
   if (result.stopped) {
@@ -120,15 +121,20 @@ int RunRecord(const RecordOptions& options) {
   if (result.frames_recorded == 0 && result.ran_out_of_random_numbers) {
     std::fprintf(stderr,
                  "battle-sim: %s: the game asked for more than its %zu random numbers before "
-                 "frame %lld; nothing was recorded\n",
+                 "--from %s; nothing was recorded\n",
                  play::ShownFileName(*options.random_file).c_str(), random.NumbersRead(),
-                 static_cast<long long>(options.from));
+                 options.from.given.c_str());
+    return kBadUsageStatus;
+  }
+  // The chapters that bound the clip are not all in this game: nothing is
+  // kept, even of a part that was recorded.
+  if (!result.range_problem.empty()) {
+    std::fprintf(stderr, "battle-sim: %s\n", result.range_problem.c_str());
     return kBadUsageStatus;
   }
   if (result.frames_recorded == 0) {
-    std::fprintf(stderr, "battle-sim: the game ended at frame %lld, before --from %lld\n",
-                 static_cast<long long>(result.frames_played),
-                 static_cast<long long>(options.from));
+    std::fprintf(stderr, "battle-sim: the game ended at frame %lld, before --from %s\n",
+                 static_cast<long long>(result.frames_played), options.from.given.c_str());
     return kBadUsageStatus;
   }
   if (!sink->Finish(result.end, error) || !output->Commit(error)) {

@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "platform/WholeNumber.h"
@@ -66,6 +69,40 @@ std::optional<CommandLineExit> Read(const std::string& name, const std::string& 
   return std::nullopt;
 }
 
+// --from and --to: a frame, "chapter N", or a chapter's title.
+std::optional<CommandLineExit> ReadClipPoint(const std::string& name, const std::string& text,
+                                             record::ClipPoint& point) {
+  point = {};
+  point.given = text;
+  // No title starts with a digit or a sign: such a text is meant as a frame.
+  if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text.front())) != 0 ||
+                        text.front() == '-' || text.front() == '+')) {
+    std::int64_t frame = 0;
+    if (auto refusal = Read(name, text, 1, kLargestFrame, frame)) return refusal;
+    point.frame = frame;
+    return std::nullopt;
+  }
+  static constexpr std::string_view kChapter = "chapter ";
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower.rfind(kChapter, 0) == 0) {
+    const std::string number = text.substr(kChapter.size());
+    const auto parsed = ParseWholeNumber(number, 1, std::numeric_limits<int>::max());
+    if (!parsed) {
+      return Refuse(name + " \"" + text +
+                    "\": " + NotAWholeNumber(number, 1, std::numeric_limits<int>::max()));
+    }
+    point.chapter = static_cast<int>(*parsed);
+    return std::nullopt;
+  }
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    return Refuse(name + " needs a frame, \"chapter N\" or a chapter's title");
+  }
+  point.title = text;
+  return std::nullopt;
+}
+
 std::optional<CommandLineExit> CheckOut(const RecordArguments& raw, RecordOptions& record) {
   record.out = raw.out;
   if (raw.out.empty()) return Refuse("--record needs a file name, or - for stdout");
@@ -91,6 +128,24 @@ std::optional<CommandLineExit> CheckOut(const RecordArguments& raw, RecordOption
 
 }  // namespace
 
+std::optional<double> ParseSpeed(const std::string& text) {
+  // Digits, and at most one point between digits: no sign, exponent, hex,
+  // "inf" or "nan".
+  const auto point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "0" : text.substr(point + 1);
+  const auto digits = [](const std::string& part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(),
+                                        [](unsigned char c) { return std::isdigit(c) != 0; });
+  };
+  if (!digits(whole) || !digits(fraction)) return std::nullopt;
+  double speed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (speed < kSlowestSpeed || speed > kFastestSpeed) return std::nullopt;
+  return speed;
+}
+
 void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
   app.add_option("--record", raw.out,
                  "Record one chosen game into OUT: an asciicast (.cast), an animated GIF (.gif) "
@@ -98,20 +153,28 @@ void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
       ->type_name("OUT");
   app.add_option("--format", raw.format, "With --record: cast, gif or txt, whatever OUT is named.")
       ->type_name("F");
-  app.add_option("--from", raw.from, "With --record: start at frame K, as --trace counts them.")
+  app.add_option("--from", raw.from,
+                 "With --record: start at frame K, as --trace counts them, or at a chapter: "
+                 "\"chapter N\" or its title (\"Level 12\").")
       ->type_name("K");
   app.add_option("--to", raw.to,
-                 "With --record: stop after frame L (default: the end of the game, at most "
-                 "frame 100000).")
+                 "With --record: stop after frame L, or after a chapter from --from on "
+                 "(default: the end of the game, at most frame 100000).")
       ->type_name("L");
+  app.add_option("--speed", raw.speed,
+                 "With --record: play X times as fast, 0.25 to 64 (default 1): a pause lasts "
+                 "M / X ms.")
+      ->type_name("X");
   // A flag takes no value, as the other modes' flags.
+  const CLI::Validator no_value(
+      [](const std::string& text) {
+        return text == "true" ? std::string{} : "takes no value (got \"" + text + "\")";
+      },
+      "");
+  app.add_flag("--loop", raw.loop, "With --record of a GIF: play it for ever.")->check(no_value);
   app.add_flag("--overwrite", raw.overwrite,
                "With --record: replace OUT if it is an existing file (else it is refused).")
-      ->check(CLI::Validator(
-          [](const std::string& text) {
-            return text == "true" ? std::string{} : "takes no value (got \"" + text + "\")";
-          },
-          ""));
+      ->check(no_value);
 }
 
 std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app,
@@ -134,15 +197,31 @@ std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app
       return *refusal;
     }
   }
+  if (WasGiven(app, "--speed")) {
+    const std::optional<double> speed = ParseSpeed(raw.speed);
+    if (!speed) return Refuse("--speed: \"" + raw.speed + "\" is not a number from 0.25 to 64");
+    record.speed = *speed;
+  }
+  // A GIF's delay holds at most 655.35 seconds.
+  if (static_cast<double>(record.pause_ms) / record.speed > kLongestRecordedPauseMs) {
+    return Refuse("--pause-ms " + std::to_string(record.pause_ms) + " at --speed " + raw.speed +
+                  " makes a pause longer than " + std::to_string(kLongestRecordedPauseMs) + " ms");
+  }
   if (WasGiven(app, "--from")) {
-    if (auto refusal = Read("--from", raw.from, 1, kLargestFrame, record.from)) return *refusal;
+    if (auto refusal = ReadClipPoint("--from", raw.from, record.from)) return *refusal;
   }
   if (WasGiven(app, "--to")) {
-    std::int64_t to = 0;
-    if (auto refusal = Read("--to", raw.to, 1, kLargestFrame, to)) return *refusal;
-    if (to < record.from) return Refuse("--to " + raw.to + " comes before --from " + raw.from);
+    record::ClipPoint to;
+    if (auto refusal = ReadClipPoint("--to", raw.to, to)) return *refusal;
+    if (to.frame && record.from.frame && *to.frame < *record.from.frame) {
+      return Refuse("--to " + raw.to + " comes before --from " + raw.from);
+    }
     record.to = to;
   }
+  if (raw.loop && record.format != RecordFormat::kGif) {
+    return Refuse("--loop is for a GIF recording, which plays once without it");
+  }
+  record.loop = raw.loop;
   record.overwrite = raw.overwrite;
   SimOptions options;
   options.mode = SimMode::kRecord;

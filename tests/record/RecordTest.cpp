@@ -262,6 +262,15 @@ TEST(RecordErrors, BadOutputGetsOneLineAndLeavesNoFile) {
        {"--record", dir + "/g.cast", "--seed", "7", "--from", "9", "--to", "3"},
        2},
       {"--from alone", {"--trace", "--seed", "7", "--from", "3"}, 2},
+      // Found only once the game is played: the part recorded is not kept.
+      {"a chapter the game lacks",
+       {"--record", dir + "/g.gif", "--seed", "7", "--from", "Nobody appears"},
+       2},
+      {"--to's chapter never comes",
+       {"--record", dir + "/g.cast", "--seed", "7", "--from", "Level 40", "--to", "Level 41"},
+       2},
+      {"a loop for a cast", {"--record", dir + "/g.cast", "--seed", "7", "--loop"}, 2},
+      {"--speed out of range", {"--record", dir + "/g.gif", "--seed", "7", "--speed", "65"}, 2},
       {"with --trace", {"--record", dir + "/g.cast", "--trace", "--seed", "7"}, 2},
       {"a folder that is not there", {"--record", dir + "/none/g.cast", "--seed", "1"}, 1},
   };

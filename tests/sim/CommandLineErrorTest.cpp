@@ -89,6 +89,34 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
        "--pause-ms goes with --window, --terminal or --record, not --trace"},
       {{"--trace", "--seed", "1", "--to", "5"}, "--to goes with --record, not --trace"},
       {{"--record"}, "--record needs a value OUT"},
+      {{"--trace", "--seed", "1", "--speed", "2"}, "--speed goes with --record, not --trace"},
+      {{"--watch", "--seed", "1", "--loop"}, "--loop goes with --record, not --watch"},
+      // --record's own values.
+      {{"--record", "g.gif", "--seed", "1", "--speed", "0.2"},
+       "--speed: \"0.2\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", "64.5"},
+       "--speed: \"64.5\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", "1e1"},
+       "--speed: \"1e1\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", ".5"},
+       "--speed: \".5\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", "nan"},
+       "--speed: \"nan\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", "-2"},
+       "--speed: \"-2\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--pause-ms", "600000", "--speed", "0.5"},
+       "--pause-ms 600000 at --speed 0.5 makes a pause longer than 600000 ms"},
+      {{"--record", "g.cast", "--seed", "1", "--loop"},
+       "--loop is for a GIF recording, which plays once without it"},
+      {{"--loop=yes", "--record", "g.gif", "--seed", "2"}, "--loop: takes no value (got \"yes\")"},
+      {{"--record", "g.gif", "--seed", "1", "--from", "chapter x"},
+       R"(--from "chapter x": "x" is not a whole number from 1 to 2147483647)"},
+      {{"--record", "g.gif", "--seed", "1", "--from", "-3"},
+       "--from: \"-3\" is not a whole number from 1 to 9223372036854775807"},
+      {{"--record", "g.gif", "--seed", "1", "--to", " "},
+       "--to needs a frame, \"chapter N\" or a chapter's title"},
+      {{"--record", "g.gif", "--seed", "1", "--from", "9", "--to", "3"},
+       "--to 3 comes before --from 9"},
       {{"--window", "--seed", "1", "--pauses", "2"}, "--pauses goes with --trace, not --window"},
       {{"--games", "2", "--random-file", good},
        "--random-file goes with --trace, --window, --terminal, --record or --watch, not --games"},
@@ -254,8 +282,8 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
   const SimRun help = RunBattleSim({"--help"}, {.environment = {"COLUMNS=200"}});
   ASSERT_EQ(help.exit_status, 0);
   const char* const kRecordUsage =
-      "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] [--to "
-      "L] [--overwrite]";
+      "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--speed X] "
+      "[--from K] [--to L] [--loop] [--overwrite]";
   for (const char* usage : {
            "--trace (--random-file FILE | --seed S) [--pauses N]",
            "--games N [--seed S] [--jobs J] [--max-battles B] [--json] [--records FILE]",
@@ -276,7 +304,8 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
         "--records FILE", "--window",           "--terminal",      "--pause-ms M",
         "--record OUT",   "--format F",         "--from K",        "--to L",
         "--watch",        "--notable N",        "--channel",       "--max-pauses N",
-        "--overwrite",    "-V, --version",      "-h, --help"}) {
+        "--overwrite",    "-V, --version",      "-h, --help",      "--speed X",
+        "--loop"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("Space pause/resume, + and - speed, Right/Left one frame, Page Down/Up "
