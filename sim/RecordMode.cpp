@@ -13,6 +13,7 @@
 #include "record/CastWriter.h"
 #include "record/GifWriter.h"
 #include "record/OutputFile.h"
+#include "record/PngWriter.h"
 #include "record/Recorder.h"
 #include "sim/ProgressLine.h"
 #include "sim/RecordOptions.h"
@@ -33,6 +34,8 @@ std::unique_ptr<record::FrameSink> SinkFor(const RecordOptions& options, std::FI
       return std::make_unique<record::CastWriter>(stream, info);
     case RecordFormat::kGif:
       return std::make_unique<record::GifWriter>(stream, info, options.loop);
+    case RecordFormat::kPng:
+      return std::make_unique<record::PngWriter>(stream, info, options.scale);
     case RecordFormat::kLog:
       return std::make_unique<record::BattleLog>(stream, info);
   }
@@ -63,8 +66,11 @@ int RunRecord(const RecordOptions& options) {
 
   std::string error;
   record::OutputProblem problem;
-  const std::unique_ptr<record::OutputFile> output = record::OutputFile::Open(
-      options.out, {options.overwrite, options.format == RecordFormat::kGif}, problem);
+  const std::unique_ptr<record::OutputFile> output =
+      record::OutputFile::Open(options.out,
+                               {options.overwrite, options.format == RecordFormat::kGif ||
+                                                       options.format == RecordFormat::kPng},
+                               problem);
   if (!output) {
     std::fprintf(stderr, "battle-sim: %s\n", problem.message.c_str());
     return problem.refused ? kBadUsageStatus : 1;

@@ -24,11 +24,14 @@ struct FormatName {
   const char* name;
   RecordFormat format;
 };
-constexpr std::array<FormatName, 3> kFormats = {{
+constexpr std::array<FormatName, 4> kFormats = {{
     {"cast", RecordFormat::kCast},
     {"gif", RecordFormat::kGif},
+    {"png", RecordFormat::kPng},
     {"txt", RecordFormat::kLog},
 }};
+// A still's pixels may be scaled up to this whole factor.
+constexpr int kLargestScale = 16;
 
 std::optional<RecordFormat> FormatNamed(std::string name) {
   std::transform(name.begin(), name.end(), name.begin(),
@@ -110,7 +113,7 @@ std::optional<CommandLineExit> CheckOut(const RecordArguments& raw, RecordOption
   if (raw.out != "-") named = FormatOfName(raw.out);
   if (!raw.format.empty()) {
     const std::optional<RecordFormat> chosen = FormatNamed(raw.format);
-    if (!chosen) return Refuse("--format: \"" + raw.format + "\" is not cast, gif or txt");
+    if (!chosen) return Refuse("--format: \"" + raw.format + "\" is not cast, gif, png or txt");
     if (named.has_value() && named.value() != chosen.value()) {
       return Refuse("--format " + raw.format + " does not match the name " + raw.out);
     }
@@ -118,9 +121,9 @@ std::optional<CommandLineExit> CheckOut(const RecordArguments& raw, RecordOption
     return std::nullopt;
   }
   if (raw.out == "-")
-    return Refuse("--record - writes to stdout: choose --format cast, gif or txt");
+    return Refuse("--record - writes to stdout: choose --format cast, gif, png or txt");
   if (!named) {
-    return Refuse(raw.out + ": the name must end in .cast, .gif or .txt (or give --format)");
+    return Refuse(raw.out + ": the name must end in .cast, .gif, .png or .txt (or give --format)");
   }
   record.format = *named;
   return std::nullopt;
@@ -148,10 +151,12 @@ std::optional<double> ParseSpeed(const std::string& text) {
 
 void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
   app.add_option("--record", raw.out,
-                 "Record one chosen game into OUT: an asciicast (.cast), an animated GIF (.gif) "
-                 "or a battle log (.txt); - writes to stdout (with --format).")
+                 "Record one chosen game into OUT: an asciicast (.cast), an animated GIF (.gif), "
+                 "a still of one frame (.png, with --at) or a battle log (.txt); - writes to "
+                 "stdout (with --format).")
       ->type_name("OUT");
-  app.add_option("--format", raw.format, "With --record: cast, gif or txt, whatever OUT is named.")
+  app.add_option("--format", raw.format,
+                 "With --record: cast, gif, png or txt, whatever OUT is named.")
       ->type_name("F");
   app.add_option("--from", raw.from,
                  "With --record: start at frame K, as --trace counts them, or at a chapter: "
@@ -161,6 +166,12 @@ void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
                  "With --record: stop after frame L, or after a chapter from --from on "
                  "(default: the end of the game, at most frame 100000).")
       ->type_name("L");
+  app.add_option("--at", raw.at,
+                 "With --record of a .png: the frame N to show, or a chapter as --from takes it.")
+      ->type_name("N");
+  app.add_option("--scale", raw.scale,
+                 "With --record of a .png: each pixel a square of K x K, 1 to 16 (default 1).")
+      ->type_name("K");
   app.add_option("--speed", raw.speed,
                  "With --record: play X times as fast, 0.25 to 64 (default 1): a pause lasts "
                  "M / X ms.")
@@ -217,6 +228,25 @@ std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app
       return Refuse("--to " + raw.to + " comes before --from " + raw.from);
     }
     record.to = to;
+  }
+  const bool still = record.format == RecordFormat::kPng;
+  if (still) {
+    if (WasGiven(app, "--from") || WasGiven(app, "--to")) {
+      return Refuse("a .png is one frame: give --at N, not --from or --to");
+    }
+    if (!WasGiven(app, "--at")) return Refuse("a .png is one frame: give --at N");
+    record::ClipPoint at;
+    if (auto refusal = ReadClipPoint("--at", raw.at, at)) return *refusal;
+    record.from = at;
+    record.to = at;
+    if (WasGiven(app, "--scale")) {
+      if (auto refusal = Read("--scale", raw.scale, 1, kLargestScale, record.scale)) {
+        return *refusal;
+      }
+    }
+  } else if (WasGiven(app, "--at") || WasGiven(app, "--scale")) {
+    return Refuse(std::string(WasGiven(app, "--at") ? "--at" : "--scale") +
+                  " is for a still (.png); a recording takes --from and --to");
   }
   if (raw.loop && record.format != RecordFormat::kGif) {
     return Refuse("--loop is for a GIF recording, which plays once without it");

@@ -16,11 +16,11 @@ namespace battle::sim {
 struct SimOptions;
 struct CommandLineExit;
 
-enum class RecordFormat { kCast, kGif, kLog };
+enum class RecordFormat { kCast, kGif, kPng, kLog };
 
 // battle-sim --record OUT (--seed S | --random-file FILE) [--format F]
 //            [--pause-ms M] [--speed X] [--from K] [--to L] [--loop]
-//            [--overwrite]
+//            [--at N] [--scale K] [--overwrite]
 struct RecordOptions {
   // The file to write, or "-" for stdout.
   std::string out;
@@ -35,6 +35,8 @@ struct RecordOptions {
   std::optional<record::ClipPoint> to;
   // The GIF plays for ever.
   bool loop = false;
+  // A still's pixels are squares of scale x scale.
+  int scale = 1;
   // An existing regular OUT may be replaced.
   bool overwrite = false;
 };
@@ -46,6 +48,8 @@ struct RecordArguments {
   std::string from;
   std::string to;
   std::string speed;
+  std::string at;
+  std::string scale;
   bool loop = false;
   bool overwrite = false;
 };

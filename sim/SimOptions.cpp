@@ -234,9 +234,9 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        }},
       {"--record",
        "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--speed X] "
-       "[--from K] [--to L] [--loop] [--overwrite]",
+       "[--from K] [--to L] [--loop] [--at N] [--scale K] [--overwrite]",
        {"--random-file", "--seed", "--pause-ms", "--speed", "--format", "--from", "--to", "--loop",
-        "--overwrite"},
+        "--at", "--scale", "--overwrite"},
        [&record](const CLI::App& app, const Arguments&, int) {
          return CheckRecordCommand(app, record);
        }},

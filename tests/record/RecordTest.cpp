@@ -538,11 +538,14 @@ TEST(RecordOutputs, EachKindOfOut) {
 
 TEST(RecordOutputs, NoGifToATerminal) {
   int status = -1;
-  // The terminal as stdout, and by its name.
-  for (const std::string out : {"-", "/dev/tty"}) {
-    const std::string gif =
-        RunOnTerminal({"--record", out, "--format", "gif", "--seed", "7", "--to", "5"}, 80, false,
-                      false, &status);
+  // The terminal as stdout, and by its name; a GIF, and a still alike.
+  for (const auto& [out, options] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"-", {"--format", "gif", "--to", "5"}},
+           {"/dev/tty", {"--format", "gif", "--to", "5"}},
+           {"-", {"--format", "png", "--at", "5"}}}) {
+    std::vector<std::string> command = {"--record", out, "--seed", "7"};
+    command.insert(command.end(), options.begin(), options.end());
+    const std::string gif = RunOnTerminal(command, 80, false, false, &status);
     EXPECT_EQ(status, 2) << out << ": " << gif;
     EXPECT_EQ(
         gif.rfind("battle-sim: " + (out == "-" ? std::string("stdout") : out) + ": is a terminal",
@@ -550,6 +553,7 @@ TEST(RecordOutputs, NoGifToATerminal) {
         0U)
         << gif;
     EXPECT_EQ(gif.find("GIF8"), std::string::npos) << out;
+    EXPECT_EQ(gif.find("PNG"), std::string::npos) << out;
     EXPECT_EQ(std::count(gif.begin(), gif.end(), '\n'), 1) << out << ": " << gif;
   }
   const std::string log = RunOnTerminal(

@@ -96,6 +96,14 @@ TEST(RecordingInfo, EachFormatNamesTheProgram) {
     if (block.Function == COMMENT_EXT_FUNC_CODE) comments.push_back(Bytes(block));
   }
   EXPECT_EQ(comments, std::vector<std::string>{"battle, seed 7, recorded by " + made_by});
+
+  // The still's text chunk: keyword, a zero byte, the text.
+  const std::string png_path = scratch.Path() + "/still.png";
+  const SimRun png = RunBattleSim({"--record", png_path, "--seed", "7", "--at", "3"});
+  ASSERT_EQ(png.exit_status, 0) << png.err;
+  EXPECT_NE(ReadFile(png_path).find(std::string("tEXtComment") + '\0' +
+                                    "battle, seed 7, recorded by " + made_by),
+            std::string::npos);
 }
 
 // The delay of every image, in centiseconds.

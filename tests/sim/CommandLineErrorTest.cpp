@@ -117,6 +117,20 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
        "--to needs a frame, \"chapter N\" or a chapter's title"},
       {{"--record", "g.gif", "--seed", "1", "--from", "9", "--to", "3"},
        "--to 3 comes before --from 9"},
+      {{"--record", "g.png", "--seed", "1"}, "a .png is one frame: give --at N"},
+      {{"--record", "g.png", "--seed", "1", "--from", "3"},
+       "a .png is one frame: give --at N, not --from or --to"},
+      {{"--record", "g.gif", "--seed", "1", "--at", "3"},
+       "--at is for a still (.png); a recording takes --from and --to"},
+      {{"--record", "g.cast", "--seed", "1", "--scale", "2"},
+       "--scale is for a still (.png); a recording takes --from and --to"},
+      {{"--record", "g.png", "--seed", "1", "--at", "3", "--scale", "17"},
+       "--scale: \"17\" is not a whole number from 1 to 16"},
+      {{"--record", "g.png", "--seed", "1", "--at", "3", "--scale", "0"},
+       "--scale: \"0\" is not a whole number from 1 to 16"},
+      {{"--record", "g.png", "--seed", "1", "--at", "0"},
+       "--at: \"0\" is not a whole number from 1 to 9223372036854775807"},
+      {{"--trace", "--seed", "1", "--at", "3"}, "--at goes with --record, not --trace"},
       {{"--window", "--seed", "1", "--pauses", "2"}, "--pauses goes with --trace, not --window"},
       {{"--games", "2", "--random-file", good},
        "--random-file goes with --trace, --window, --terminal, --record or --watch, not --games"},
@@ -283,7 +297,7 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
   ASSERT_EQ(help.exit_status, 0);
   const char* const kRecordUsage =
       "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--speed X] "
-      "[--from K] [--to L] [--loop] [--overwrite]";
+      "[--from K] [--to L] [--loop] [--at N] [--scale K] [--overwrite]";
   for (const char* usage : {
            "--trace (--random-file FILE | --seed S) [--pauses N]",
            "--games N [--seed S] [--jobs J] [--max-battles B] [--json] [--records FILE]",
@@ -298,14 +312,20 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
         << usage << "\n"
         << help.out;
   }
-  for (const char* option :
-       {"--trace",        "--random-file FILE", "--seed S",        "--pauses N",
-        "--games N",      "--jobs J",           "--max-battles B", "--json",
-        "--records FILE", "--window",           "--terminal",      "--pause-ms M",
-        "--record OUT",   "--format F",         "--from K",        "--to L",
-        "--watch",        "--notable N",        "--channel",       "--max-pauses N",
-        "--overwrite",    "-V, --version",      "-h, --help",      "--speed X",
-        "--loop"}) {
+  for (const char* option : {"--trace",         "--random-file FILE",
+                             "--seed S",        "--pauses N",
+                             "--games N",       "--jobs J",
+                             "--max-battles B", "--json",
+                             "--records FILE",  "--window",
+                             "--terminal",      "--pause-ms M",
+                             "--record OUT",    "--format F",
+                             "--from K",        "--to L",
+                             "--watch",         "--notable N",
+                             "--channel",       "--max-pauses N",
+                             "--overwrite",     "-V, --version",
+                             "-h, --help",      "--speed X",
+                             "--loop",          "--at N",
+                             "--scale K"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("Space pause/resume, + and - speed, Right/Left one frame, Page Down/Up "
