@@ -32,6 +32,8 @@ stop_servers() {
   tin kill-server >/dev/null 2>&1
 }
 trap 'stop_servers; rm -rf "$work"' EXIT
+# Interrupted, it still stops its servers, through the exit.
+trap 'exit 130' INT TERM HUP
 fail() {
   echo "$script: FAIL: $*" >&2
   exit 1
