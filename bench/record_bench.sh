@@ -15,7 +15,9 @@
 #   passes alone, from frames already in memory (/dev/shm), against the whole
 #   of battle-sim --record, which plays the game too; best of 3 each.
 # - .png: battle-sim --record --at the middle frame against ImageMagick's
-#   convert of the same page from raw RGB (Debian package imagemagick).
+#   convert of the same page from raw RGB (Debian package imagemagick); the
+#   .svg of the same frame, whose size alone is shown (Debian's convert has
+#   no SVG writer of its own: it writes the raw pixels under that name).
 set -eu
 build=${1:-build}
 seed=${2:-7}
@@ -105,6 +107,7 @@ middle=$(((count + 1) / 2))
 page=$(((middle - 1) * 640 * 480 * 3))
 tail -c +$((page + 1)) "$frames/pages.rgb" | head -c $((640 * 480 * 3)) >"$frames/middle.rgb"
 convert -size 640x480 -depth 8 "rgb:$frames/middle.rgb" "$work/convert.png"
+"$battle_sim" --record "$work/ours.svg" --seed "$seed" --at "$middle" --overwrite
 
 cat <<TABLE
 Seed $seed, $count frames.
@@ -115,5 +118,6 @@ Seed $seed, $count frames.
 | .cast time | $cast_ms ms | | |
 | .gif size | $(size "$work/ours.gif") bytes | ffmpeg palettegen/paletteuse: $(size "$work/ffmpeg.gif") bytes | $(awk -v a="$(size "$work/ours.gif")" -v b="$(size "$work/ffmpeg.gif")" 'BEGIN { printf "%.2f", a / b }') |
 | .gif time | $gif_ms ms | ffmpeg, two passes: $ffmpeg_ms ms | $(awk -v a="$gif_ms" -v b="$ffmpeg_ms" 'BEGIN { printf "%.2f", a / b }') |
+| .svg size (frame $middle) | $(size "$work/ours.svg") bytes | | |
 | .png size (frame $middle) | $(size "$work/ours.png") bytes | convert: $(size "$work/convert.png") bytes | $(awk -v a="$(size "$work/ours.png")" -v b="$(size "$work/convert.png")" 'BEGIN { printf "%.2f", a / b }') |
 TABLE

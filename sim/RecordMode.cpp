@@ -15,6 +15,7 @@
 #include "record/OutputFile.h"
 #include "record/PngWriter.h"
 #include "record/Recorder.h"
+#include "record/SvgWriter.h"
 #include "sim/ProgressLine.h"
 #include "sim/RecordOptions.h"
 #include "sim/SimOptions.h"
@@ -36,6 +37,8 @@ std::unique_ptr<record::FrameSink> SinkFor(const RecordOptions& options, std::FI
       return std::make_unique<record::GifWriter>(stream, info, options.loop);
     case RecordFormat::kPng:
       return std::make_unique<record::PngWriter>(stream, info, options.scale);
+    case RecordFormat::kSvg:
+      return std::make_unique<record::SvgWriter>(stream, info, options.scale);
     case RecordFormat::kLog:
       return std::make_unique<record::BattleLog>(stream, info);
   }

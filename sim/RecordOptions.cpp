@@ -24,10 +24,11 @@ struct FormatName {
   const char* name;
   RecordFormat format;
 };
-constexpr std::array<FormatName, 4> kFormats = {{
+constexpr std::array<FormatName, 5> kFormats = {{
     {"cast", RecordFormat::kCast},
     {"gif", RecordFormat::kGif},
     {"png", RecordFormat::kPng},
+    {"svg", RecordFormat::kSvg},
     {"txt", RecordFormat::kLog},
 }};
 // A still's pixels may be scaled up to this whole factor.
@@ -113,7 +114,8 @@ std::optional<CommandLineExit> CheckOut(const RecordArguments& raw, RecordOption
   if (raw.out != "-") named = FormatOfName(raw.out);
   if (!raw.format.empty()) {
     const std::optional<RecordFormat> chosen = FormatNamed(raw.format);
-    if (!chosen) return Refuse("--format: \"" + raw.format + "\" is not cast, gif, png or txt");
+    if (!chosen)
+      return Refuse("--format: \"" + raw.format + "\" is not cast, gif, png, svg or txt");
     if (named.has_value() && named.value() != chosen.value()) {
       return Refuse("--format " + raw.format + " does not match the name " + raw.out);
     }
@@ -121,9 +123,10 @@ std::optional<CommandLineExit> CheckOut(const RecordArguments& raw, RecordOption
     return std::nullopt;
   }
   if (raw.out == "-")
-    return Refuse("--record - writes to stdout: choose --format cast, gif, png or txt");
+    return Refuse("--record - writes to stdout: choose --format cast, gif, png, svg or txt");
   if (!named) {
-    return Refuse(raw.out + ": the name must end in .cast, .gif, .png or .txt (or give --format)");
+    return Refuse(raw.out +
+                  ": the name must end in .cast, .gif, .png, .svg or .txt (or give --format)");
   }
   record.format = *named;
   return std::nullopt;
@@ -150,13 +153,14 @@ std::optional<double> ParseSpeed(const std::string& text) {
 }
 
 void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
-  app.add_option("--record", raw.out,
-                 "Record one chosen game into OUT: an asciicast (.cast), an animated GIF (.gif), "
-                 "a still of one frame (.png, with --at) or a battle log (.txt); - writes to "
-                 "stdout (with --format).")
+  app.add_option(
+         "--record", raw.out,
+         "Record one chosen game into OUT: an asciicast (.cast), an animated GIF (.gif), "
+         "a still of one frame (.png or .svg, with --at) or a battle log (.txt); - writes to "
+         "stdout (with --format).")
       ->type_name("OUT");
   app.add_option("--format", raw.format,
-                 "With --record: cast, gif, png or txt, whatever OUT is named.")
+                 "With --record: cast, gif, png, svg or txt, whatever OUT is named.")
       ->type_name("F");
   app.add_option("--from", raw.from,
                  "With --record: start at frame K, as --trace counts them, or at a chapter: "
@@ -167,10 +171,10 @@ void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
                  "(default: the end of the game, at most frame 100000).")
       ->type_name("L");
   app.add_option("--at", raw.at,
-                 "With --record of a .png: the frame N to show, or a chapter as --from takes it.")
+                 "With --record of a still: the frame N to show, or a chapter as --from takes it.")
       ->type_name("N");
   app.add_option("--scale", raw.scale,
-                 "With --record of a .png: each pixel a square of K x K, 1 to 16 (default 1).")
+                 "With --record of a still: each pixel a square of K x K, 1 to 16 (default 1).")
       ->type_name("K");
   app.add_option("--speed", raw.speed,
                  "With --record: play X times as fast, 0.25 to 64 (default 1): a pause lasts "
@@ -229,12 +233,13 @@ std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app
     }
     record.to = to;
   }
-  const bool still = record.format == RecordFormat::kPng;
+  const bool still = record.format == RecordFormat::kPng || record.format == RecordFormat::kSvg;
   if (still) {
+    const std::string kind = record.format == RecordFormat::kPng ? "a .png" : "an .svg";
     if (WasGiven(app, "--from") || WasGiven(app, "--to")) {
-      return Refuse("a .png is one frame: give --at N, not --from or --to");
+      return Refuse(kind + " is one frame: give --at N, not --from or --to");
     }
-    if (!WasGiven(app, "--at")) return Refuse("a .png is one frame: give --at N");
+    if (!WasGiven(app, "--at")) return Refuse(kind + " is one frame: give --at N");
     record::ClipPoint at;
     if (auto refusal = ReadClipPoint("--at", raw.at, at)) return *refusal;
     record.from = at;
@@ -246,7 +251,7 @@ std::variant<SimOptions, CommandLineExit> CheckRecordCommand(const CLI::App& app
     }
   } else if (WasGiven(app, "--at") || WasGiven(app, "--scale")) {
     return Refuse(std::string(WasGiven(app, "--at") ? "--at" : "--scale") +
-                  " is for a still (.png); a recording takes --from and --to");
+                  " is for a still (.png, .svg); a recording takes --from and --to");
   }
   if (raw.loop && record.format != RecordFormat::kGif) {
     return Refuse("--loop is for a GIF recording, which plays once without it");

@@ -16,7 +16,7 @@ namespace battle::sim {
 struct SimOptions;
 struct CommandLineExit;
 
-enum class RecordFormat { kCast, kGif, kPng, kLog };
+enum class RecordFormat { kCast, kGif, kPng, kSvg, kLog };
 
 // battle-sim --record OUT (--seed S | --random-file FILE) [--format F]
 //            [--pause-ms M] [--speed X] [--from K] [--to L] [--loop]

@@ -104,6 +104,9 @@ TEST(RecordingInfo, EachFormatNamesTheProgram) {
   EXPECT_NE(ReadFile(png_path).find(std::string("tEXtComment") + '\0' +
                                     "battle, seed 7, recorded by " + made_by),
             std::string::npos);
+  const SimRun svg = RunBattleSim({"--record", "-", "--format", "svg", "--seed", "7", "--at", "3"});
+  ASSERT_EQ(svg.exit_status, 0) << svg.err;
+  EXPECT_NE(svg.out.find("<desc>recorded by " + made_by + "</desc>"), std::string::npos);
 }
 
 // The delay of every image, in centiseconds.
