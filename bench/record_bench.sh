@@ -14,6 +14,10 @@
 #   with no dithering and rectangle diffs, two passes. Time of ffmpeg's two
 #   passes alone, from frames already in memory (/dev/shm), against the whole
 #   of battle-sim --record, which plays the game too; best of 3 each.
+# - .png: battle-sim --record --at the middle frame against ImageMagick's
+#   convert of the same page from raw RGB (Debian package imagemagick); the
+#   .svg of the same frame, whose size alone is shown (Debian's convert has
+#   no SVG writer of its own: it writes the raw pixels under that name).
 set -eu
 build=${1:-build}
 seed=${2:-7}
@@ -25,7 +29,7 @@ for program in "$battle_sim" "$trace_raster"; do
     exit 1
   }
 done
-for tool in asciinema tmux ffmpeg; do
+for tool in asciinema tmux ffmpeg convert; do
   command -v "$tool" >/dev/null 2>&1 || {
     echo "record_bench: needs $tool (scripts/install-deps.sh test)" >&2
     exit 1
@@ -96,6 +100,15 @@ ffmpeg_gif() {
 }
 ffmpeg_ms=$(best_ms 3 ffmpeg_gif)
 
+# --- .png: a still of the middle frame against ImageMagick's convert of the
+# same page (it too picks the fewest bits a pixel the colours need).
+middle=$(((count + 1) / 2))
+"$battle_sim" --record "$work/ours.png" --seed "$seed" --at "$middle" --overwrite
+page=$(((middle - 1) * 640 * 480 * 3))
+tail -c +$((page + 1)) "$frames/pages.rgb" | head -c $((640 * 480 * 3)) >"$frames/middle.rgb"
+convert -size 640x480 -depth 8 "rgb:$frames/middle.rgb" "$work/convert.png"
+"$battle_sim" --record "$work/ours.svg" --seed "$seed" --at "$middle" --overwrite
+
 cat <<TABLE
 Seed $seed, $count frames.
 
@@ -105,4 +118,6 @@ Seed $seed, $count frames.
 | .cast time | $cast_ms ms | | |
 | .gif size | $(size "$work/ours.gif") bytes | ffmpeg palettegen/paletteuse: $(size "$work/ffmpeg.gif") bytes | $(awk -v a="$(size "$work/ours.gif")" -v b="$(size "$work/ffmpeg.gif")" 'BEGIN { printf "%.2f", a / b }') |
 | .gif time | $gif_ms ms | ffmpeg, two passes: $ffmpeg_ms ms | $(awk -v a="$gif_ms" -v b="$ffmpeg_ms" 'BEGIN { printf "%.2f", a / b }') |
+| .svg size (frame $middle) | $(size "$work/ours.svg") bytes | | |
+| .png size (frame $middle) | $(size "$work/ours.png") bytes | convert: $(size "$work/convert.png") bytes | $(awk -v a="$(size "$work/ours.png")" -v b="$(size "$work/convert.png")" 'BEGIN { printf "%.2f", a / b }') |
 TABLE

@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/TerminalColors.h"
+#include "platform/TerminalColors.h"
 
 namespace {
 

@@ -11,9 +11,17 @@ constexpr std::uint32_t kBlack = PixelOfAttribute(0);
 constexpr Glyph kMissingGlyph = {0x00, 0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42,
                                  0x42, 0x42, 0x42, 0x42, 0x7E, 0x00, 0x00, 0x00};
 
+}  // namespace
+
+const Glyph& ShownGlyph(char character) {
+  const Glyph* glyph = GlyphFor(character);
+  return glyph != nullptr ? *glyph : kMissingGlyph;
+}
+
+namespace {
+
 void PaintCell(const TextGrid::Cell& cell, std::uint32_t* top_left, std::ptrdiff_t pitch) {
-  const Glyph* glyph = GlyphFor(cell.character);
-  if (glyph == nullptr) glyph = &kMissingGlyph;
+  const Glyph* glyph = &ShownGlyph(cell.character);
   const std::uint32_t ink = cell.IsBlank() ? kBlack : PixelOfAttribute(cell.color);
   for (int y = 0; y < kGlyphHeight; ++y) {
     std::uint32_t* pixel = top_left + y * pitch;

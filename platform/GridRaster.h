@@ -17,6 +17,10 @@ inline constexpr int kScreenHeight = TextGrid::kRows * kGlyphHeight;
 // rows top to bottom, without padding. A blank cell is all black; any other
 // cell is its glyph in its attribute's colour on black. A byte with no glyph is
 // drawn as a hollow box.
+// The glyph a cell of that character shows: the font's, or a box for a byte
+// the font has none for.
+const Glyph& ShownGlyph(char character);
+
 void RasteriseGrid(const TextGrid& grid,
                    std::span<std::uint32_t, kScreenWidth * kScreenHeight> pixels);
 

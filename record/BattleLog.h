@@ -7,12 +7,14 @@
 
 namespace battle::record {
 
-// The battle log: one line per action line as the screen shows it, with the
-// frame it first appears in, the party's level and the opponent:
+// The battle log: a first line that names the game and the program, then one
+// line per action line as the screen shows it, with the frame it first
+// appears in, the party's level and the opponent:
+//   # battle, seed 7, recorded by battle-sim 1.0.0 (commit cd29d00)
 //   frame 214  level 7  Andariel  Sorceress Yolva got hurt 31
 class BattleLog final : public FrameSink {
  public:
-  explicit BattleLog(std::FILE* stream) : stream_(stream) {}
+  BattleLog(std::FILE* stream, const RecordingInfo& info);
 
   void Frame(const TextGrid& grid, const FrameFacts& facts) override;
   bool Finish(const RecordingEnd& end, std::string& error) override;

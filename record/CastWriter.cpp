@@ -3,6 +3,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "platform/TerminalColors.h"
 #include "platform/VgaPalette.h"
 
 namespace battle::record {
@@ -15,9 +16,14 @@ constexpr int kLongestBridge = 5;
 // fewer characters than writing spaces.
 constexpr int kShortestErase = 5;
 
+// The terminal type the cast is made for: any RGB colour, as the terminal
+// front-end sends it on such a terminal.
+constexpr const char* kCastTerm = "xterm-direct";
+constexpr ColorDepth kCastDepth = ColorDepth::kDirect;
+
 // The terminal's colour number (0 to 15) of a text attribute: the terminal
 // counts red, green, blue where the attribute counts blue, green, red.
-int TerminalColor(int attribute) {
+int AnsiNumber(int attribute) {
   return ((attribute & 1) << 2) | (attribute & 2) | ((attribute & 4) >> 2) | (attribute & 8);
 }
 
@@ -50,6 +56,15 @@ bool SameLook(const TextGrid::Cell& a, const TextGrid::Cell& b) {
   return a.character == b.character && a.color == b.color;
 }
 
+// The select-graphic-rendition parameters of a packed 0xRRGGBB colour, as
+// the foreground (38) or the background (48): "38;2;170;85;0". (The
+// direct-colour terminfo entries write colons; semicolons are read by more
+// players and terminals alike.)
+std::string RgbParameters(int selector, int packed) {
+  return std::to_string(selector) + ";2;" + std::to_string((packed >> 16) & 0xff) + ";" +
+         std::to_string((packed >> 8) & 0xff) + ";" + std::to_string(packed & 0xff);
+}
+
 // Only printable ASCII reaches the terminal; anything else shows as '?'.
 char Printable(char character) { return character >= 0x20 && character < 0x7f ? character : '?'; }
 
@@ -58,7 +73,7 @@ char Printable(char character) { return character >= 0x20 && character < 0x7f ? 
 std::string ThemePalette() {
   std::array<std::string, 16> by_terminal_number;
   for (int attribute = 0; attribute < 16; ++attribute) {
-    by_terminal_number[static_cast<std::size_t>(TerminalColor(attribute))] =
+    by_terminal_number[static_cast<std::size_t>(AnsiNumber(attribute))] =
         Hex(kVgaPalette[static_cast<std::size_t>(attribute)]);
   }
   std::string palette;
@@ -69,15 +84,17 @@ std::string ThemePalette() {
   return palette;
 }
 
-CastWriter::CastWriter(std::FILE* stream, const std::string& title) : stream_(stream) {
+CastWriter::CastWriter(std::FILE* stream, const RecordingInfo& info) : stream_(stream) {
   const nlohmann::json header = {
       {"version", 2},
       {"width", TextGrid::kColumns},
       {"height", TextGrid::kRows},
-      {"title", title},
-      {"env", {{"TERM", "xterm-256color"}}},
+      {"title", info.title},
+      {"env", {{"TERM", kCastTerm}}},
       {"theme",
        {{"fg", Hex(kVgaPalette[7])}, {"bg", Hex(kVgaPalette[0])}, {"palette", ThemePalette()}}},
+      // Players skip the keys they do not know.
+      {"program", {{"name", info.program}, {"version", info.version}, {"commit", info.commit}}},
   };
   // A file name need not be UTF-8: its odd bytes become U+FFFD.
   const std::string line =
@@ -123,8 +140,7 @@ void CastWriter::MoveTo(int row, int column) {
 void CastWriter::Put(const TextGrid::Cell& cell) {
   // A blank looks the same in any colour.
   if (!cell.IsBlank() && cell.color != color_) {
-    const int number = TerminalColor(cell.color);
-    codes_ += "\x1b[" + std::to_string(number < 8 ? 30 + number : 90 + number - 8) + "m";
+    codes_ += "\x1b[" + RgbParameters(38, TerminalColorOf(cell.color, kCastDepth).foreground) + "m";
     color_ = cell.color;
   }
   codes_ += Printable(cell.character);
@@ -136,8 +152,11 @@ void CastWriter::Put(const TextGrid::Cell& cell) {
 void CastWriter::Frame(const TextGrid& grid, const FrameFacts& facts) {
   codes_.clear();
   if (first_) {
-    // Default colours, no cursor, a blank page.
-    codes_ = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    // The game's black behind every cell from here on, whatever the
+    // terminal's own background: it is set once, before the page is erased,
+    // and no later code resets it (erasing fills with it too). No cursor.
+    codes_ = "\x1b[0;" + RgbParameters(48, TerminalColorOf(0, kCastDepth).background) +
+             "m\x1b[?25l\x1b[H\x1b[2J";
     row_ = 1;
     column_ = 1;
     color_ = -1;

@@ -8,14 +8,18 @@
 
 namespace battle::record {
 
-// An asciicast v2 recording: a JSON header line (80 x 30, the title, a theme
-// with the 16 colours of the window), then one line per event. Each frame is
-// one output event at the time the game shows it, holding only the terminal
-// codes that turn the previous frame into this one; moments worth a marker
-// are marker events.
+// An asciicast v2 recording: a JSON header line (80 x 30, the title, the
+// terminal type xterm-direct, a theme with the 16 colours of the window, the
+// program that made it as {"program": {"name", "version", "commit"}}),
+// then one line per event. Each frame is one output event at the time the
+// game shows it, holding only the terminal codes that turn the previous frame
+// into this one; moments worth a marker are marker events. Every cell is on
+// the game's black and in its exact colour (RGB), as the terminal front-end
+// shows the game on a direct-colour terminal, so that the cast looks the same
+// on a terminal of any theme as in a web player.
 class CastWriter final : public FrameSink {
  public:
-  CastWriter(std::FILE* stream, const std::string& title);
+  CastWriter(std::FILE* stream, const RecordingInfo& info);
 
   void Frame(const TextGrid& grid, const FrameFacts& facts) override;
   bool Finish(const RecordingEnd& end, std::string& error) override;

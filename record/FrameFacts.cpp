@@ -14,13 +14,19 @@ constexpr int kLastMessageColumn = kMessageEndColumn;
 
 }  // namespace
 
+std::int64_t FrameWatcher::Milliseconds(std::int64_t seconds) const {
+  // Each time is rounded once, from the seconds so far: the rounding does
+  // not add up over a long game.
+  return std::llround(static_cast<double>(seconds * pause_ms_) / speed_);
+}
+
 FrameFacts FrameWatcher::Look(const GameState& game, const TextGrid& grid, bool game_over,
                               int seconds) {
   FrameFacts facts;
   facts.number = ++frames_;
-  facts.time_ms = elapsed_ms_;
-  facts.duration_ms = seconds * pause_ms_;
-  elapsed_ms_ += facts.duration_ms;
+  facts.time_ms = Milliseconds(elapsed_seconds_);
+  elapsed_seconds_ += seconds;
+  facts.duration_ms = Milliseconds(elapsed_seconds_) - facts.time_ms;
   facts.level = static_cast<int>(std::lround(PartyLevel(game)));
   facts.opponent = OpponentName(game);
   facts.game_over = game_over;

@@ -37,15 +37,22 @@ struct FrameFacts {
 // markers are the caller's to fill.
 class FrameWatcher {
  public:
-  // Each second of pause lasts pause_ms; times count from the first frame.
-  explicit FrameWatcher(int pause_ms) : pause_ms_(pause_ms) {}
+  // Each second of pause lasts pause_ms / speed; times count from the first
+  // frame.
+  explicit FrameWatcher(int pause_ms, double speed = 1.0) : pause_ms_(pause_ms), speed_(speed) {}
   // seconds: how long the game pauses on this frame.
   FrameFacts Look(const GameState& game, const TextGrid& grid, bool game_over, int seconds);
+  // The next frame looked at comes at time 0.
+  void StartClock() { elapsed_seconds_ = 0; }
 
  private:
+  // The time of so many seconds of pause, to the nearest millisecond.
+  std::int64_t Milliseconds(std::int64_t seconds) const;
+
   std::int64_t pause_ms_;
+  double speed_;
   std::int64_t frames_ = 0;
-  std::int64_t elapsed_ms_ = 0;
+  std::int64_t elapsed_seconds_ = 0;
   // The message rows and the turn's rolls as the previous frame had them.
   std::vector<std::string> messages_;
   float turn_roll_ = -1;

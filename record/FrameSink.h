@@ -7,6 +7,20 @@
 
 namespace battle::record {
 
+// What a recording says of itself: the game it holds, and the program that
+// made it, so that a replay can tell which build it needs.
+struct RecordingInfo {
+  // "battle, seed 7"
+  std::string title;
+  std::string program = "battle-sim";
+  // "1.0.0", and the commit the program was built from ("cd29d00").
+  std::string version;
+  std::string commit;
+};
+
+// "battle-sim 1.0.0 (commit cd29d00)"
+std::string MadeBy(const RecordingInfo& info);
+
 // How a recording ended.
 struct RecordingEnd {
   // The last recorded frame, as Frame was given it.

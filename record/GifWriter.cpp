@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 
 #include "platform/VgaPalette.h"
 
@@ -37,7 +38,7 @@ int Centiseconds(std::int64_t ms) { return static_cast<int>((ms + 5) / 10); }
 
 }  // namespace
 
-GifWriter::GifWriter(std::FILE* stream)
+GifWriter::GifWriter(std::FILE* stream, const RecordingInfo& info, bool loop)
     : stream_(stream), pixels_(kPixels), shown_(kPixels), current_(kPixels) {
   gif_ = EGifOpen(stream_, WriteToStream, &error_);
   if (gif_ == nullptr) return;
@@ -51,10 +52,33 @@ GifWriter::GifWriter(std::FILE* stream)
     Fail(E_GIF_ERR_NOT_ENOUGH_MEM);
     return;
   }
-  if (EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, 4, 0, map) == GIF_ERROR) {
-    Fail(gif_->Error);
-  }
+  const bool described =
+      EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, 4, 0, map) != GIF_ERROR;
   GifFreeMapObject(map);
+  if (!described) {
+    Fail(gif_->Error);
+    return;
+  }
+  // The looping extension must come first, right after the palette: an
+  // application block "NETSCAPE2.0" whose sub-block 1 holds the number of
+  // repeats, 0 for ever.
+  if (loop) {
+    static constexpr char kApplication[] = "NETSCAPE2.0";
+    static constexpr std::array<GifByteType, 3> kForEver = {1, 0, 0};
+    std::array<GifByteType, 11> application{};
+    std::copy_n(kApplication, application.size(), application.begin());
+    if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(gif_, static_cast<int>(application.size()), application.data()) ==
+            GIF_ERROR ||
+        EGifPutExtensionBlock(gif_, static_cast<int>(kForEver.size()), kForEver.data()) ==
+            GIF_ERROR ||
+        EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
+      Fail(gif_->Error);
+      return;
+    }
+  }
+  const std::string comment = info.title + ", recorded by " + MadeBy(info);
+  if (EGifPutComment(gif_, comment.c_str()) == GIF_ERROR) Fail(gif_->Error);
 }
 
 GifWriter::~GifWriter() {

@@ -15,10 +15,11 @@ namespace battle::record {
 // An animated GIF of the window's exact pixels: one global palette of the 16
 // window colours, every frame stored as the rectangle that changed since the
 // one before (the first frame whole), each shown as long as the game shows
-// it. It has no looping extension, so it plays once.
+// it. A comment extension names the game and the program that made it. It
+// plays once, or for ever with loop (the Netscape looping extension).
 class GifWriter final : public FrameSink {
  public:
-  explicit GifWriter(std::FILE* stream);
+  GifWriter(std::FILE* stream, const RecordingInfo& info, bool loop);
   ~GifWriter() override;
 
   void Frame(const TextGrid& grid, const FrameFacts& facts) override;

@@ -1,9 +1,12 @@
 #include "record/Recorder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/ShownText.h"
 #include "play/HeadlessPlay.h"
 #include "play/Moments.h"
 
@@ -14,10 +17,32 @@ std::string EndLabel(const RecordingEnd& end) {
                            end.game_over);
 }
 
+std::string MadeBy(const RecordingInfo& info) {
+  return info.program + " " + info.version + " (commit " + info.commit + ")";
+}
+
+ClipPoint FrameNumber(std::int64_t frame) { return {frame, 0, "", std::to_string(frame)}; }
+
 namespace {
 
+std::string Lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool Names(const ClipPoint& point, int chapter, const std::string& title) {
+  if (point.frame) return false;
+  if (point.chapter > 0) return point.chapter == chapter;
+  return Lowercase(point.title) == Lowercase(title);
+}
+
+std::string Quoted(const ClipPoint& point) {
+  return point.frame || point.chapter > 0 ? point.given : QuotedText(point.given);
+}
+
 // Hands the frames of the range to the sink, each with the markers of the
-// moments it reaches.
+// moments it reaches, once the chapters that bound the range are found.
 class FrameRecorder final : public play::PlayListener {
  public:
   FrameRecorder(const RecordRange& range, FrameSink& sink,
@@ -26,12 +51,23 @@ class FrameRecorder final : public play::PlayListener {
         sink_(sink),
         progress_(progress),
         result_(result),
-        watcher_(range.pause_ms) {}
+        watcher_(range.pause_ms, range.speed),
+        from_(range.from.frame) {
+    if (range.to) to_ = range.to->frame;
+  }
 
   void MomentReached(const play::Moment& moment) override {
-    if (moment.kind != play::Moment::Kind::kEnd && play::IsChapter(moment)) {
-      markers_.push_back(play::MomentTitle(moment, false));
+    if (moment.kind == play::Moment::Kind::kEnd || !play::IsChapter(moment)) return;
+    std::string title = play::MomentTitle(moment, false);
+    ++chapters_;
+    if (!from_ && Names(range_.from, chapters_, title)) from_ = moment.frame;
+    if (from_ && !to_ && range_.to && moment.frame >= *from_ &&
+        Names(*range_.to, chapters_, title)) {
+      to_ = moment.frame;
     }
+    if (first_title_.empty()) first_title_ = title;
+    last_title_ = title;
+    markers_.push_back(std::move(title));
   }
 
   bool FrameReached(const play::FrameSeen& frame) override {
@@ -40,13 +76,13 @@ class FrameRecorder final : public play::PlayListener {
     // The final frame stays as long as one second of pause.
     const int seconds = game_over ? 1 : static_cast<int>(paused_seconds - paused_seconds_);
     paused_seconds_ = paused_seconds;
+    // The clip's times count from its first frame.
+    if (from_ && frame.number == *from_) watcher_.StartClock();
     FrameFacts facts = watcher_.Look(frame.game, frame.platform.Grid(), game_over, seconds);
     facts.markers = std::exchange(markers_, {});
     result_.frames_played = facts.number;
     const std::int64_t number = facts.number;
-    if (number >= range_.from) {
-      if (facts.number == range_.from) clip_start_ms_ = facts.time_ms;
-      facts.time_ms -= clip_start_ms_;
+    if (from_ && number >= *from_) {
       sink_.Frame(frame.platform.Grid(), facts);
       ++result_.frames_recorded;
       result_.end.last = std::move(facts);
@@ -56,7 +92,26 @@ class FrameRecorder final : public play::PlayListener {
       result_.stopped = true;
       return false;
     }
-    return true;
+    // A chapter that ends the range ends the game there.
+    return !(to_ && number >= *to_);
+  }
+
+  // What the game lacked of the range, once it is over.
+  std::string Missing() const {
+    const std::string had = chapters_ == 0 ? "it has no chapters"
+                                           : "it has " + std::to_string(chapters_) + ", from \"" +
+                                                 first_title_ + "\" to \"" + last_title_ + "\"";
+    if (!from_ && range_.to && range_.to->frame) {
+      return "--from " + Quoted(range_.from) + ": no such chapter up to --to " + Quoted(*range_.to);
+    }
+    if (!from_) {
+      return "--from " + Quoted(range_.from) + ": no such chapter in this game (" + had + ")";
+    }
+    if (range_.to && !to_) {
+      return "--to " + Quoted(*range_.to) + ": no such chapter from --from " + Quoted(range_.from) +
+             " (frame " + std::to_string(*from_) + ") on";
+    }
+    return "";
   }
 
  private:
@@ -66,8 +121,13 @@ class FrameRecorder final : public play::PlayListener {
   RecordResult& result_;
   FrameWatcher watcher_;
   std::vector<std::string> markers_;
-  std::int64_t clip_start_ms_ = 0;
   std::int64_t paused_seconds_ = 0;
+  // The frames of the range, once known.
+  std::optional<std::int64_t> from_;
+  std::optional<std::int64_t> to_;
+  int chapters_ = 0;
+  std::string first_title_;
+  std::string last_title_;
 };
 
 }  // namespace
@@ -77,10 +137,13 @@ RecordResult RecordGame(std::unique_ptr<RandomSource> random, const RecordRange&
   RecordResult result;
   FrameRecorder recorder(range, sink, progress, result);
   play::PlayLimits limits;
-  limits.max_frames = range.to.value_or(kDefaultLastFrame);
+  limits.max_frames = range.to && range.to->frame ? *range.to->frame : kDefaultLastFrame;
   const play::PlayResult played =
       play::PlayHeadless(std::move(random), play::Drawing::kBattleScreen, limits, recorder);
   result.ran_out_of_random_numbers = played.ran_out;
+  if (result.range_problem.empty() && !result.stopped && !played.ran_out) {
+    result.range_problem = recorder.Missing();
+  }
   return result;
 }
 

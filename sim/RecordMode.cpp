@@ -14,26 +14,34 @@
 #include "record/CastWriter.h"
 #include "record/GifWriter.h"
 #include "record/OutputFile.h"
+#include "record/PngWriter.h"
 #include "record/Recorder.h"
+#include "record/SvgWriter.h"
 #include "sim/ProgressLine.h"
 #include "sim/RecordOptions.h"
 #include "sim/SimOptions.h"
+#include "sim/StatsReport.h"
 
 namespace battle::sim {
 namespace {
 
 std::unique_ptr<record::FrameSink> SinkFor(const RecordOptions& options, std::FILE* stream) {
+  record::RecordingInfo info;
+  info.title = options.random_file ? "battle, random numbers from " + *options.random_file
+                                   : "battle, seed " + std::to_string(options.seed);
+  info.version = BuildVersion();
+  info.commit = BuildCommit();
   switch (options.format) {
-    case RecordFormat::kCast: {
-      const std::string title = options.random_file
-                                    ? "battle, random numbers from " + *options.random_file
-                                    : "battle, seed " + std::to_string(options.seed);
-      return std::make_unique<record::CastWriter>(stream, title);
-    }
+    case RecordFormat::kCast:
+      return std::make_unique<record::CastWriter>(stream, info);
     case RecordFormat::kGif:
-      return std::make_unique<record::GifWriter>(stream);
+      return std::make_unique<record::GifWriter>(stream, info, options.loop);
+    case RecordFormat::kPng:
+      return std::make_unique<record::PngWriter>(stream, info, options.scale);
+    case RecordFormat::kSvg:
+      return std::make_unique<record::SvgWriter>(stream, info, options.scale);
     case RecordFormat::kLog:
-      return std::make_unique<record::BattleLog>(stream);
+      return std::make_unique<record::BattleLog>(stream, info);
   }
   return nullptr;
 }
@@ -62,8 +70,11 @@ int RunRecord(const RecordOptions& options) {
 
   std::string error;
   record::OutputProblem problem;
-  const std::unique_ptr<record::OutputFile> output = record::OutputFile::Open(
-      options.out, {options.overwrite, options.format == RecordFormat::kGif}, problem);
+  const std::unique_ptr<record::OutputFile> output =
+      record::OutputFile::Open(options.out,
+                               {options.overwrite, options.format == RecordFormat::kGif ||
+                                                       options.format == RecordFormat::kPng},
+                               problem);
   if (!output) {
     std::fprintf(stderr, "battle-sim: %s\n", problem.message.c_str());
     return problem.refused ? kBadUsageStatus : 1;
@@ -71,7 +82,7 @@ int RunRecord(const RecordOptions& options) {
   const std::unique_ptr<record::FrameSink> sink = SinkFor(options, output->Stream());
 
   // A whole game takes a moment: say how far it is, on a terminal only.
-  const bool whole_game = options.from == 1 && !options.to;
+  const bool whole_game = options.from.frame == 1 && !options.to;
   const bool show_progress = whole_game && isatty(STDERR_FILENO) != 0;
   std::function<void(std::int64_t)> show;
   if (show_progress) {
@@ -98,7 +109,8 @@ int RunRecord(const RecordOptions& options) {
     return !output->Failed();
   };
   const record::RecordResult result = record::RecordGame(
-      random.TakeSource(), {options.from, options.to, options.pause_ms}, *sink, progress);
+      random.TakeSource(), {options.from, options.to, options.pause_ms, options.speed}, *sink,
+      progress);
   if (show_progress) std::fputs("\r\x1b[K", stderr);
 
   if (result.stopped) {
@@ -119,16 +131,21 @@ int RunRecord(const RecordOptions& options) {
   if (result.frames_recorded == 0 && result.ran_out_of_random_numbers) {
     std::fprintf(stderr,
                  "battle-sim: %s: the game asked for more than its %s before "
-                 "frame %lld; nothing was recorded\n",
+                 "--from %s; nothing was recorded\n",
                  ShownFileName(*options.random_file).c_str(),
                  Counted(static_cast<std::int64_t>(random.NumbersRead()), "random number").c_str(),
-                 static_cast<long long>(options.from));
+                 PrintableText(options.from.given).c_str());
+    return kBadUsageStatus;
+  }
+  // The chapters that bound the clip are not all in this game: nothing is
+  // kept, even of a part that was recorded.
+  if (!result.range_problem.empty()) {
+    std::fprintf(stderr, "battle-sim: %s\n", result.range_problem.c_str());
     return kBadUsageStatus;
   }
   if (result.frames_recorded == 0) {
-    std::fprintf(stderr, "battle-sim: the game ended at frame %lld, before --from %lld\n",
-                 static_cast<long long>(result.frames_played),
-                 static_cast<long long>(options.from));
+    std::fprintf(stderr, "battle-sim: the game ended at frame %lld, before --from %s\n",
+                 static_cast<long long>(result.frames_played), options.from.given.c_str());
     return kBadUsageStatus;
   }
   if (!sink->Finish(result.end, error) || !output->Commit(error)) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "record/Recorder.h"
+
 namespace CLI {
 class App;
 }
@@ -14,10 +16,11 @@ namespace battle::sim {
 struct SimOptions;
 struct CommandLineExit;
 
-enum class RecordFormat { kCast, kGif, kLog };
+enum class RecordFormat { kCast, kGif, kPng, kSvg, kLog };
 
 // battle-sim --record OUT (--seed S | --random-file FILE) [--format F]
-//            [--pause-ms M] [--from K] [--to L] [--overwrite]
+//            [--pause-ms M] [--speed X] [--from K] [--to L] [--loop]
+//            [--at N] [--scale K] [--overwrite]
 struct RecordOptions {
   // The file to write, or "-" for stdout.
   std::string out;
@@ -25,9 +28,15 @@ struct RecordOptions {
   std::optional<std::string> random_file;
   std::uint64_t seed = 0;
   int pause_ms = 1000;
-  // Frames as --trace numbers them.
-  std::int64_t from = 1;
-  std::optional<std::int64_t> to;
+  // A pause lasts pause_ms / speed in the recording.
+  double speed = 1.0;
+  // Frames as --trace numbers them, or chapters.
+  record::ClipPoint from = record::FrameNumber(1);
+  std::optional<record::ClipPoint> to;
+  // The GIF plays for ever.
+  bool loop = false;
+  // A still's pixels are squares of scale x scale.
+  int scale = 1;
   // An existing regular OUT may be replaced.
   bool overwrite = false;
 };
@@ -38,10 +47,21 @@ struct RecordArguments {
   std::string format;
   std::string from;
   std::string to;
+  std::string speed;
+  std::string at;
+  std::string scale;
+  bool loop = false;
   bool overwrite = false;
 };
 
-// Declares --record, --format, --from, --to and --overwrite.
+// The slowest and the fastest --speed.
+inline constexpr double kSlowestSpeed = 0.25;
+inline constexpr double kFastestSpeed = 64;
+
+// Reads --speed: a plain decimal number ("2", "0.5") from 0.25 to 64.
+std::optional<double> ParseSpeed(const std::string& text);
+
+// Declares --record, --format, --speed, --from, --to, --loop and --overwrite.
 void DeclareRecordOptions(CLI::App& app, RecordArguments& raw);
 // Checks a command line that asks for --record and gives no option --record
 // does not take, with the options it shares with the other modes (--seed,

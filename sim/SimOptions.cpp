@@ -333,9 +333,10 @@ std::vector<Mode> Modes(const RecordArguments& record) {
          return CheckChosenGame(SimMode::kTerminal, "--terminal", given);
        }},
       {"--record",
-       "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] "
-       "[--to L] [--overwrite]",
-       {"--random-file", "--seed", "--pause-ms", "--format", "--from", "--to", "--overwrite"},
+       "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--speed X] "
+       "[--from K] [--to L] [--loop] [--at N] [--scale K] [--overwrite]",
+       {"--random-file", "--seed", "--pause-ms", "--speed", "--format", "--from", "--to", "--loop",
+        "--at", "--scale", "--overwrite"},
        [&record](const CLI::App& app, const Arguments&, int) {
          return CheckRecordCommand(app, record);
        }},

@@ -12,10 +12,10 @@
 #include <iterator>
 #include <utility>
 
-#include "frontends/terminal/TerminalColors.h"
 #include "frontends/terminal/TerminalSignals.h"
 #include "platform/ProgramSearch.h"
 #include "platform/ShownText.h"
+#include "platform/TerminalColors.h"
 #include "platform/TextGrid.h"
 
 namespace battle {

@@ -103,6 +103,8 @@ TEST(CastRecording, FollowsTheTrace) {
   EXPECT_EQ(header.at("width"), 80);
   EXPECT_EQ(header.at("height"), 30);
   EXPECT_NE(header.at("title").get<std::string>().find("seed 7"), std::string::npos);
+  // The colours are exact RGB: the terminal type says so.
+  EXPECT_EQ(header.at("env").at("TERM"), "xterm-direct");
   // The theme's palette is the window's, in the terminal's colour order.
   const std::string palette = header.at("theme").at("palette");
   EXPECT_EQ(palette.size(), 16U * 8 - 1);
@@ -182,7 +184,13 @@ TEST(BattleLog, LinesAreMessageLines) {
   const SimRun run = RunBattleSim({"--record", "-", "--format", "txt", "--seed", "7"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   std::multimap<std::int64_t, std::string> logged;
-  for (const std::string& line : SplitLines(run.out)) {
+  std::vector<std::string> log_lines = SplitLines(run.out);
+  ASSERT_FALSE(log_lines.empty());
+  // The first line names the game and the program (RecordingInfoTest).
+  EXPECT_EQ(log_lines.front().rfind("# battle, seed 7, recorded by battle-sim ", 0), 0U)
+      << log_lines.front();
+  log_lines.erase(log_lines.begin());
+  for (const std::string& line : log_lines) {
     // "frame N  level L  OPPONENT  TEXT"
     std::int64_t number = 0;
     int level = 0;
@@ -254,6 +262,15 @@ TEST(RecordErrors, BadOutputGetsOneLineAndLeavesNoFile) {
        {"--record", dir + "/g.cast", "--seed", "7", "--from", "9", "--to", "3"},
        2},
       {"--from alone", {"--trace", "--seed", "7", "--from", "3"}, 2},
+      // Found only once the game is played: the part recorded is not kept.
+      {"a chapter the game lacks",
+       {"--record", dir + "/g.gif", "--seed", "7", "--from", "Nobody appears"},
+       2},
+      {"--to's chapter never comes",
+       {"--record", dir + "/g.cast", "--seed", "7", "--from", "Level 40", "--to", "Level 41"},
+       2},
+      {"a loop for a cast", {"--record", dir + "/g.cast", "--seed", "7", "--loop"}, 2},
+      {"--speed out of range", {"--record", dir + "/g.gif", "--seed", "7", "--speed", "65"}, 2},
       {"with --trace", {"--record", dir + "/g.cast", "--trace", "--seed", "7"}, 2},
       {"a folder that is not there", {"--record", dir + "/none/g.cast", "--seed", "1"}, 1},
   };
@@ -521,11 +538,14 @@ TEST(RecordOutputs, EachKindOfOut) {
 
 TEST(RecordOutputs, NoGifToATerminal) {
   int status = -1;
-  // The terminal as stdout, and by its name.
-  for (const std::string out : {"-", "/dev/tty"}) {
-    const std::string gif =
-        RunOnTerminal({"--record", out, "--format", "gif", "--seed", "7", "--to", "5"}, 80, false,
-                      false, &status);
+  // The terminal as stdout, and by its name; a GIF, and a still alike.
+  for (const auto& [out, options] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"-", {"--format", "gif", "--to", "5"}},
+           {"/dev/tty", {"--format", "gif", "--to", "5"}},
+           {"-", {"--format", "png", "--at", "5"}}}) {
+    std::vector<std::string> command = {"--record", out, "--seed", "7"};
+    command.insert(command.end(), options.begin(), options.end());
+    const std::string gif = RunOnTerminal(command, 80, false, false, &status);
     EXPECT_EQ(status, 2) << out << ": " << gif;
     EXPECT_EQ(
         gif.rfind("battle-sim: " + (out == "-" ? std::string("stdout") : out) + ": is a terminal",
@@ -533,6 +553,7 @@ TEST(RecordOutputs, NoGifToATerminal) {
         0U)
         << gif;
     EXPECT_EQ(gif.find("GIF8"), std::string::npos) << out;
+    EXPECT_EQ(gif.find("PNG"), std::string::npos) << out;
     EXPECT_EQ(std::count(gif.begin(), gif.end(), '\n'), 1) << out << ": " << gif;
   }
   const std::string log = RunOnTerminal(

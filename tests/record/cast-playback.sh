@@ -1,8 +1,16 @@
 #!/bin/sh
 # The asciicast played for real: the output of its first K events, written
-# by Debian's asciinema (asciinema cat) into an 80 x 30 tmux pane, is trace frame K in
-# text and colour; for several K of a whole game and of a clip, the last
-# frames included. On a terminal, a whole game's recording shows its progress.
+# by Debian's asciinema (asciinema cat) into an 80 x 30 tmux pane whose own
+# background is white, is trace frame K in text and colour, every cell of
+# the page on the game's black and in its exact colour; for several K of a
+# whole game and of a clip, the last frames included. On a terminal, a whole
+# game's recording shows its progress.
+#
+# The pane is read as a person sees it: a tmux client attached to it draws
+# it inside a second tmux pane (a terminal type without background colour
+# erase, so that every cell is drawn), and that pane is read back cell by
+# cell. tmux's own capture of the first pane leaves out cells that were only
+# ever erased.
 #
 #   cast-playback.sh BATTLE-SIM DECODE-COLOURS.AWK
 set -u
@@ -10,12 +18,22 @@ script=cast-playback
 battle_sim=$1
 decode_colours=$2
 work=$(mktemp -d)
-# A server of its own for each pane shown.
+# Servers of their own for each pane shown: the one the cast plays in, and
+# the one whose pane shows it.
 shown=0
-tm() {
-  tmux -L "battle-$script-$$-$shown" -f /dev/null "$@"
+tin() {
+  tmux -L "battle-$script-$$-$shown-in" -f /dev/null "$@"
 }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+tout() {
+  tmux -L "battle-$script-$$-$shown-out" -f /dev/null "$@"
+}
+stop_servers() {
+  tout kill-server >/dev/null 2>&1
+  tin kill-server >/dev/null 2>&1
+}
+trap 'stop_servers; rm -rf "$work"' EXIT
+# Interrupted, it still stops its servers, through the exit.
+trap 'exit 130' INT TERM HUP
 fail() {
   echo "$script: FAIL: $*" >&2
   exit 1
@@ -37,28 +55,38 @@ show() {
   [ "$(wc -l <"$work/frame")" = 60 ] || fail "the trace has no frame $frame"
   sed -n '1,30p' "$work/frame" | sed 's/ *$//' >"$work/want.text"
   sed -n '31,60p' "$work/frame" | sed 's/\.*$//' >"$work/want.colours"
-  tm kill-server >/dev/null 2>&1
+  stop_servers
   shown=$((shown + 1))
-  tm new-session -d -x 80 -y 30 "asciinema cat '$work/part.cast' 2>'$work/asciinema.err'; echo \$? >'$work/shown'; exec sleep 600" ||
+  tin new-session -d -x 80 -y 30 "asciinema cat '$work/part.cast' 2>'$work/asciinema.err'; echo \$? >'$work/shown'; exec sleep 600" \; \
+    set -g window-style bg=white \; set -g status off ||
     fail "tmux cannot start a session"
+  tout new-session -d -x 80 -y 30 \; set -g default-terminal tmux-direct \; set -g status off ||
+    fail "tmux cannot start the session that shows the pane"
+  tout respawn-pane -k "exec tmux -L 'battle-$script-$$-$shown-in' -f /dev/null attach" ||
+    fail "tmux cannot attach to the pane"
   tries=0
   while :; do
     if [ -s "$work/shown" ]; then
       [ "$(cat "$work/shown")" = 0 ] || fail "asciinema cat failed: $(cat "$work/asciinema.err")"
-      tm capture-pane -p | sed 's/ *$//' >"$work/got.text"
-      tm capture-pane -p -e | awk -f "$decode_colours" | sed 's/\.*$//' >"$work/got.colours"
-      if cmp -s "$work/want.text" "$work/got.text" && cmp -s "$work/want.colours" "$work/got.colours"; then
+      tout capture-pane -p | sed 's/ *$//' >"$work/got.text"
+      tout capture-pane -p -e -N | awk -v depth=direct -f "$decode_colours" >"$work/got.cells"
+      sed 's/\.*$//' "$work/got.cells" >"$work/got.colours"
+      # Every one of the 30 x 80 cells, blank or not, is on the game's black.
+      whole=$(awk 'length($0) == 80 && !/!/ { n++ } END { print n + 0 }' "$work/got.cells")
+      if [ "$whole" = 30 ] && cmp -s "$work/want.text" "$work/got.text" &&
+        cmp -s "$work/want.colours" "$work/got.colours"; then
         break
       fi
     fi
     tries=$((tries + 1))
     [ "$tries" -le 100 ] || fail "$events events of $cast do not show frame $frame:
 $(diff "$work/want.text" "$work/got.text" | head -n 8)
-$(diff "$work/want.colours" "$work/got.colours" | head -n 8)"
+$(diff "$work/want.colours" "$work/got.colours" | head -n 8)
+rows wholly on the game's black: $whole of 30 ('!' is another background)"
     sleep 0.05
   done
   rm -f "$work/shown"
-  tm kill-server >/dev/null 2>&1
+  stop_servers
 }
 
 seed=7

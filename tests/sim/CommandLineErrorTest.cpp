@@ -93,9 +93,9 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--window", "--seed", "1", "--pause-ms", "5\r"},
        R"(--pause-ms: "5\r" is not a whole number from 0 to 3600000)"},
       {{"--record", "-", "--format", "\x1b[31mgif", "--seed", "1"},
-       R"(--format: "\x1b[31mgif" is not cast, gif or txt)"},
-      {{"--record", "-", "--format", "txt", "--seed", "1", "--from", "\t"},
-       R"(--from: "\t" is not a whole number from 1 to 9223372036854775807)"},
+       R"(--format: "\x1b[31mgif" is not cast, gif, png, svg or txt)"},
+      {{"--record", "-", "--format", "txt", "--seed", "1", "--speed", "\t"},
+       R"(--speed: "\t" is not a number from 0.25 to 64)"},
       {{"--x\x1b[2J"}, R"("--x\x1b[2J": no such option (see --help))"},
       {{"--trace", "--seed", "1", "\x07"},
        R"("\x07": an argument outside any option (see --help))"},
@@ -112,6 +112,50 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
        "--pause-ms goes with --window, --terminal, --record or --channel, not --trace"},
       {{"--trace", "--seed", "1", "--to", "5"}, "--to goes with --record, not --trace"},
       {{"--record"}, "--record needs a value OUT"},
+      {{"--trace", "--seed", "1", "--speed", "2"}, "--speed goes with --record, not --trace"},
+      {{"--watch", "--seed", "1", "--loop"}, "--loop goes with --record, not --watch"},
+      // --record's own values.
+      {{"--record", "g.gif", "--seed", "1", "--speed", "0.2"},
+       "--speed: \"0.2\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", "64.5"},
+       "--speed: \"64.5\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", "1e1"},
+       "--speed: \"1e1\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", ".5"},
+       "--speed: \".5\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", "nan"},
+       "--speed: \"nan\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--speed", "-2"},
+       "--speed: \"-2\" is not a number from 0.25 to 64"},
+      {{"--record", "g.gif", "--seed", "1", "--pause-ms", "600000", "--speed", "0.5"},
+       "--pause-ms 600000 at --speed 0.5 makes a pause longer than 600000 ms"},
+      {{"--record", "g.cast", "--seed", "1", "--loop"},
+       "--loop is for a GIF recording, which plays once without it"},
+      {{"--loop=yes", "--record", "g.gif", "--seed", "2"}, "--loop: takes no value (got \"yes\")"},
+      {{"--record", "g.gif", "--seed", "1", "--from", "chapter x"},
+       R"(--from "chapter x": "x" is not a whole number from 1 to 2147483647)"},
+      {{"--record", "g.gif", "--seed", "1", "--from", "-3"},
+       "--from: \"-3\" is not a whole number from 1 to 9223372036854775807"},
+      {{"--record", "g.gif", "--seed", "1", "--to", " "},
+       "--to needs a frame, \"chapter N\" or a chapter's title"},
+      {{"--record", "g.gif", "--seed", "1", "--from", "9", "--to", "3"},
+       "--to 3 comes before --from 9"},
+      {{"--record", "g.png", "--seed", "1"}, "a .png is one frame: give --at N"},
+      {{"--record", "g.svg", "--seed", "1", "--to", "5"},
+       "an .svg is one frame: give --at N, not --from or --to"},
+      {{"--record", "g.png", "--seed", "1", "--from", "3"},
+       "a .png is one frame: give --at N, not --from or --to"},
+      {{"--record", "g.gif", "--seed", "1", "--at", "3"},
+       "--at is for a still (.png, .svg); a recording takes --from and --to"},
+      {{"--record", "g.cast", "--seed", "1", "--scale", "2"},
+       "--scale is for a still (.png, .svg); a recording takes --from and --to"},
+      {{"--record", "g.png", "--seed", "1", "--at", "3", "--scale", "17"},
+       "--scale: \"17\" is not a whole number from 1 to 16"},
+      {{"--record", "g.png", "--seed", "1", "--at", "3", "--scale", "0"},
+       "--scale: \"0\" is not a whole number from 1 to 16"},
+      {{"--record", "g.png", "--seed", "1", "--at", "0"},
+       "--at: \"0\" is not a whole number from 1 to 9223372036854775807"},
+      {{"--trace", "--seed", "1", "--at", "3"}, "--at goes with --record, not --trace"},
       {{"--window", "--seed", "1", "--pauses", "2"}, "--pauses goes with --trace, not --window"},
       {{"--games", "2", "--random-file", good},
        "--random-file goes with --trace, --window, --terminal, --record or --watch, not --games"},
@@ -352,8 +396,8 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
   const SimRun help = RunBattleSim({"--help"}, {.environment = {"COLUMNS=200"}});
   ASSERT_EQ(help.exit_status, 0);
   const char* const kRecordUsage =
-      "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--from K] [--to "
-      "L] [--overwrite]";
+      "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--speed X] "
+      "[--from K] [--to L] [--loop] [--at N] [--scale K] [--overwrite]";
   for (const char* usage : {
            "--trace (--random-file FILE | --seed S) [--pauses N]",
            "--games N [--seed S] [--jobs J] [--max-battles B] [--json] [--records FILE]",
@@ -371,13 +415,20 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
         << usage << "\n"
         << help.out;
   }
-  for (const char* option :
-       {"--trace",        "--random-file FILE", "--seed S",        "--pauses N",
-        "--games N",      "--jobs J",           "--max-battles B", "--json",
-        "--records FILE", "--window",           "--terminal",      "--pause-ms M",
-        "--record OUT",   "--format F",         "--from K",        "--to L",
-        "--watch",        "--notable N",        "--channel",       "--max-pauses N",
-        "--overwrite",    "-V, --version",      "-h, --help"}) {
+  for (const char* option : {"--trace",         "--random-file FILE",
+                             "--seed S",        "--pauses N",
+                             "--games N",       "--jobs J",
+                             "--max-battles B", "--json",
+                             "--records FILE",  "--window",
+                             "--terminal",      "--pause-ms M",
+                             "--record OUT",    "--format F",
+                             "--from K",        "--to L",
+                             "--watch",         "--notable N",
+                             "--channel",       "--max-pauses N",
+                             "--overwrite",     "-V, --version",
+                             "-h, --help",      "--speed X",
+                             "--loop",          "--at N",
+                             "--scale K"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("Space pause/resume, + and - speed, Right/Left one frame, Page Down/Up "

@@ -6,6 +6,10 @@
 
 namespace battle {
 
+// The game's colours on a terminal, one mapping for every place that sends
+// them: the terminal front-end through curses, the asciicast recorder as the
+// codes themselves.
+
 // How many colours a terminal can show, as far as the game's palette goes.
 enum class ColorDepth {
   // No colours at all (vt100): the bright attributes in bold.
