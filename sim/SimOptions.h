@@ -6,11 +6,22 @@
 #include <variant>
 
 #include "play/ChosenRandom.h"
+#include "sim/CompareMode.h"
 #include "sim/RecordOptions.h"
 
 namespace battle::sim {
 
-enum class SimMode { kTrace, kStatistics, kWindow, kTerminal, kRecord, kWatch, kNotable, kChannel };
+enum class SimMode {
+  kTrace,
+  kStatistics,
+  kWindow,
+  kTerminal,
+  kRecord,
+  kWatch,
+  kNotable,
+  kChannel,
+  kCompare
+};
 
 // battle-sim --trace (--random-file FILE | --seed S) [--pauses N]
 struct TraceOptions {
@@ -67,6 +78,7 @@ struct SimOptions {
   ChosenGameOptions chosen_game;
   RecordOptions record;
   ViewerOptions viewer;
+  CompareOptions compare;
 };
 
 // What to do instead of running: print help or the version (status 0), or
