@@ -217,8 +217,8 @@ Row ShareRow(const std::string& label, const Share& a, const Share& b) {
       false};
   if (a.of == 0 || b.of == 0) return row;
   const Interval<double> interval = DifferenceInterval(a, b);
-  row.difference = Format("%+.1f", 100 * (b.share - a.share));
-  row.interval = Format("[%+.1f, %+.1f]", 100 * interval.low, 100 * interval.high);
+  row.difference = Format("%+.2f", 100 * (b.share - a.share));
+  row.interval = Format("[%+.2f, %+.2f]", 100 * interval.low, 100 * interval.high);
   row.p_value = TwoProportionP(a, b);
   return row;
 }
@@ -317,12 +317,12 @@ std::string Table(const Run& a, const Run& b, const std::vector<Row>& rows, bool
         "their figures must be identical, and any difference is a change in the rules.\n";
   }
   text += "\n";
-  text += Format("%-34s %17s %17s %8s %16s %8s  %s\n", "figure", "A", "B", "B - A", "95% interval",
+  text += Format("%-33s %19s %19s %7s %16s %7s  %s\n", "figure", "A", "B", "B - A", "95% interval",
                  "p", "differs");
   for (const Row& row : rows) {
     const std::string p = row.p_value ? Format("%.3g", *row.p_value) : "-";
     std::string line =
-        Format("%-34s %17s %17s %8s %16s %8s  %s", row.label.c_str(), row.a.c_str(), row.b.c_str(),
+        Format("%-33s %19s %19s %7s %16s %7s  %s", row.label.c_str(), row.a.c_str(), row.b.c_str(),
                row.difference.c_str(), row.interval.c_str(), p.c_str(), row.differs ? "*" : "");
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";

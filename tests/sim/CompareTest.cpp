@@ -83,8 +83,8 @@ TEST(CompareStatsTest, HolmStepsDownAndStops) {
 std::vector<std::string> Flagged(const std::string& table) {
   std::vector<std::string> labels;
   for (const std::string& line : SplitLines(table)) {
-    if (line.size() > 34 && line.back() == '*') {
-      std::string label = line.substr(0, 34);
+    if (line.size() > 33 && line.back() == '*') {
+      std::string label = line.substr(0, 33);
       label.erase(label.find_last_not_of(' ') + 1);
       labels.push_back(label);
     }
@@ -117,6 +117,10 @@ TEST(CompareTest, RunWithItselfDiffersInNothing) {
   EXPECT_NE(run.out.find(kIdentical), std::string::npos) << run.out;
   EXPECT_EQ(Flagged(run.out), std::vector<std::string>{}) << run.out;
   EXPECT_NE(run.out.find("Diablo: beaten, of met"), std::string::npos) << run.out;
+  // A table that cannot be written is no verdict: not 0 nor 1.
+  const SimRun full = RunBattleSim({"--compare", a, a}, {.stdout_path = "/dev/full"});
+  EXPECT_EQ(full.exit_status, 2);
+  EXPECT_EQ(full.err, "battle-sim: cannot write to stdout: No space left on device\n");
 }
 
 // Seeds of the same build play other games of the same rules: with Holm's
