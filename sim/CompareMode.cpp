@@ -24,6 +24,10 @@ using nlohmann::json;
 // The level at which the whole table may wrongly call anything different.
 constexpr double kAlpha = 0.05;
 
+// Far more than the JSON of a million games, whose histograms have a few
+// hundred values each: a bigger file (/dev/zero) is something else.
+constexpr std::size_t kLargestFile = 16U << 20U;
+
 // What is wrong with a file, in words that follow its name.
 class BadRun : public std::runtime_error {
  public:
@@ -42,7 +46,13 @@ std::string ReadWhole(const std::string& path) {
   std::string text;
   char block[65536];
   std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    text.append(block, got);
+    if (text.size() > kLargestFile) {
+      std::fclose(file);
+      throw BadRun("too large for the JSON of --games --json");
+    }
+  }
   const int error = std::ferror(file) != 0 ? errno : 0;
   std::fclose(file);
   if (error != 0) throw BadRun(std::strerror(error));
@@ -99,7 +109,8 @@ std::optional<MeanOfValues> MeanOf(const json& counts, const char* key) {
   double sum = 0;
   double squares = 0;
   for (const json& pair : counts) {
-    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() || !pair[1].is_number()) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+        !pair[1].is_number_unsigned()) {
       throw BadRun(std::string("\"") + key + "\" is not a histogram");
     }
     const auto value = pair[0].get<double>();

@@ -192,6 +192,8 @@ TEST(CompareTest, BadFileIsRefusedInOneLine) {
   };
   nlohmann::json too_many = nlohmann::json::parse(good_text);
   Boss(too_many, "Andariel")["met_games"] = 51;
+  nlohmann::json negative = nlohmann::json::parse(good_text);
+  negative["distributions"]["battles"][0][1] = -4;
   nlohmann::json renamed = nlohmann::json::parse(good_text);
   renamed["bosses"][0]["name"] = "Someone Else";
   const std::vector<BadFile> cases = {
@@ -210,6 +212,9 @@ TEST(CompareTest, BadFileIsRefusedInOneLine) {
        dir + "/no-version.json: not the JSON of --games --json (no \"version\")"},
       {files.Write("too-many.json", too_many.dump()),
        dir + "/too-many.json: more met_games than games"},
+      {files.Write("negative.json", negative.dump()),
+       dir + "/negative.json: \"battles\" is not a histogram"},
+      {"/dev/zero", "/dev/zero: too large for the JSON of --games --json"},
       {files.Write("odd\x1b[2J.json", "{"), "\"" + dir + "/odd\\x1b[2J.json\": not JSON"},
       {files.Write("renamed.json", renamed.dump()),
        good + " and " + dir + "/renamed.json: the runs have different bosses"},
