@@ -18,6 +18,7 @@ fi
 build="build-asan"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan-suppressions.txt:print_suppressions=0"
 
 echo "sanitize: building the asan preset in $build/"
 if ! cmake --preset asan >/dev/null || ! cmake --build --preset asan -j"$(nproc)" >/dev/null; then

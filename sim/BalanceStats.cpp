@@ -34,6 +34,50 @@ Share ShareOf(std::int64_t count, std::int64_t of) {
                WilsonInterval(count, of)};
 }
 
+Interval<double> DifferenceInterval(const Share& a, const Share& b) {
+  const double difference = b.share - a.share;
+  const double below = std::hypot(b.share - b.interval.low, a.interval.high - a.share);
+  const double above = std::hypot(b.interval.high - b.share, a.share - a.interval.low);
+  return {std::max(-1.0, difference - below), std::min(1.0, difference + above)};
+}
+
+namespace {
+
+// P(|Z| >= |z|) for a standard normal Z.
+double TwoSidedP(double z) { return std::erfc(std::fabs(z) / std::sqrt(2.0)); }
+
+}  // namespace
+
+double TwoProportionP(const Share& a, const Share& b) {
+  const double na = static_cast<double>(a.of);
+  const double nb = static_cast<double>(b.of);
+  const double pooled = static_cast<double>(a.count + b.count) / (na + nb);
+  const double variance = pooled * (1 - pooled) * (1 / na + 1 / nb);
+  if (variance <= 0) return 1;
+  return TwoSidedP((b.share - a.share) / std::sqrt(variance));
+}
+
+double MeanDifferenceP(double mean_a, double variance_a, double mean_b, double variance_b) {
+  const double variance = variance_a + variance_b;
+  if (variance <= 0) return mean_a == mean_b ? 1 : 0;
+  return TwoSidedP((mean_b - mean_a) / std::sqrt(variance));
+}
+
+std::vector<bool> HolmSignificant(const std::vector<double>& p_values, double alpha) {
+  std::vector<std::size_t> order(p_values.size());
+  for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
+  std::stable_sort(order.begin(), order.end(), [&p_values](std::size_t left, std::size_t right) {
+    return p_values[left] < p_values[right];
+  });
+  std::vector<bool> significant(p_values.size(), false);
+  for (std::size_t step = 0; step < order.size(); ++step) {
+    const double threshold = alpha / static_cast<double>(order.size() - step);
+    if (!(p_values[order[step]] <= threshold)) break;
+    significant[order[step]] = true;
+  }
+  return significant;
+}
+
 std::int64_t BinomialQuantile(std::int64_t trials, double p, double probability) {
   // Start the sum some twelve standard deviations below the mean: what lies
   // below is far less than any probability asked for.

@@ -46,6 +46,27 @@ struct Share {
 Interval<double> WilsonInterval(std::int64_t count, std::int64_t of);
 Share ShareOf(std::int64_t count, std::int64_t of);
 
+// Newcombe's hybrid score interval (95 %) for the difference b - a of two
+// shares of independent runs, from their Wilson intervals; both of > 0.
+Interval<double> DifferenceInterval(const Share& a, const Share& b);
+
+// The two-sided p-value of the two-proportion z-test (pooled) that the shares
+// a and b of two independent runs come from the same share; both of > 0. Two
+// runs that are both none or both all do not differ: 1.
+double TwoProportionP(const Share& a, const Share& b);
+
+// The two-sided p-value of the z-test that two means of independent runs are
+// equal, each with the variance of the mean (the variance of its values over
+// their number): the normal approximation of many games. Equal means with no
+// variance at all do not differ (1); different ones do (0).
+double MeanDifferenceP(double mean_a, double variance_a, double mean_b, double variance_b);
+
+// Which of the p-values are significant at level alpha, holding the chance of
+// any false finding among them all to alpha: Holm's step-down correction
+// (the smallest against alpha / m, the next against alpha / (m - 1), ...,
+// stopping at the first that is not).
+std::vector<bool> HolmSignificant(const std::vector<double>& p_values, double alpha);
+
 // The smallest k with P(X <= k) >= probability, X binomial(trials, p), for p
 // strictly between 0 and 1.
 std::int64_t BinomialQuantile(std::int64_t trials, double p, double probability);

@@ -11,6 +11,7 @@
 #include "frontends/FrontEnds.h"
 #include "platform/StandardDescriptors.h"
 #include "sim/ChosenGame.h"
+#include "sim/CompareMode.h"
 #include "sim/SimOptions.h"
 #include "sim/StatsMode.h"
 #include "sim/TraceMode.h"
@@ -43,6 +44,8 @@ int RunBattleSim(int argc, char** argv) {
       return RunNotable(options.viewer);
     case SimMode::kChannel:
       return RunChannel(options.viewer, FrontEndOf);
+    case SimMode::kCompare:
+      return RunCompare(options.compare);
   }
   return 0;
 }

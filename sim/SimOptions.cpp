@@ -49,6 +49,8 @@ struct Arguments {
   std::optional<std::string> records;
   std::optional<std::string> window_id;
   std::optional<int> display_index;
+  // Read from the parser's results instead (CheckCompare).
+  std::vector<std::string> compare;
 };
 
 // X resource ids are 29 bits wide.
@@ -173,6 +175,11 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
             static_cast<std::uint64_t>(kMostViewerPauses),
             "With --watch, --notable or --channel: a game still going after N frames is watched "
             "up to there (default 100000).");
+  app.add_option("--compare", given.compare,
+                 "Print the figures of two saved outputs of --games --json side by side, with "
+                 "their differences, and exit with status 1 when one differs significantly, 0 "
+                 "when none does.")
+      ->type_name("A.json B.json");
   AddFlag(app, "-V,--version", given.version,
           "Print the version, the licence and the font's, and exit.");
 }
@@ -295,6 +302,19 @@ Checked CheckViewer(SimMode mode, const Arguments& given, int default_jobs) {
   return options;
 }
 
+// Every file given, as the line gave them: the parser keeps the last two of
+// more, and a repeated --compare adds its own.
+Checked CheckCompare(const CLI::App& app) {
+  const std::vector<std::string>& files = app.get_option("--compare")->results();
+  if (files.size() != 2 || files[0].empty() || files[1].empty()) {
+    return Refuse("--compare takes two files, A.json B.json, once");
+  }
+  SimOptions options;
+  options.mode = SimMode::kCompare;
+  options.compare = {files[0], files[1]};
+  return options;
+}
+
 // What battle-sim can do: the option that chooses each mode, its line of the
 // usage, the other options it takes, and how its options are checked once
 // every value is known to be well formed and each option is one the mode
@@ -361,6 +381,10 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        [](const CLI::App&, const Arguments& given, int default_jobs) {
          return CheckViewer(SimMode::kChannel, given, default_jobs);
        }},
+      {"--compare",
+       "--compare A.json B.json",
+       {},
+       [](const CLI::App& app, const Arguments&, int) { return CheckCompare(app); }},
   };
 }
 
@@ -540,6 +564,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
   for (CLI::Option* option : app.get_options()) {
     if (option->get_items_expected_max() > 0) Valued(option);
   }
+  // --compare takes two files; fewer are refused in our words (CheckCompare).
+  app.get_option("--compare")->expected(0, 2);
   const std::vector<Mode> modes = Modes(record);
   try {
     app.parse(argc, argv);
@@ -562,6 +588,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
     }
   }
   for (const CLI::Option* option : app.get_options()) {
+    // --compare counts its files itself (CheckCompare).
+    if (option->get_name() == "--compare") continue;
     const bool valued = option->get_items_expected_max() > 0;
     if (valued && option->count() > 0 && option->results().back().empty()) {
       return Refuse(option->get_name() + " needs a value " + option->get_type_name());

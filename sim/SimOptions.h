@@ -7,11 +7,22 @@
 
 #include "frontends/FrontEnds.h"
 #include "play/ChosenRandom.h"
+#include "sim/CompareMode.h"
 #include "sim/RecordOptions.h"
 
 namespace battle::sim {
 
-enum class SimMode { kTrace, kStatistics, kWindow, kTerminal, kRecord, kWatch, kNotable, kChannel };
+enum class SimMode {
+  kTrace,
+  kStatistics,
+  kWindow,
+  kTerminal,
+  kRecord,
+  kWatch,
+  kNotable,
+  kChannel,
+  kCompare
+};
 
 // battle-sim --trace (--random-file FILE | --seed S) [--pauses N]
 struct TraceOptions {
@@ -80,6 +91,7 @@ struct SimOptions {
   ChosenGameOptions chosen_game;
   RecordOptions record;
   ViewerOptions viewer;
+  CompareOptions compare;
 };
 
 // What to do instead of running: print help or the version (status 0), or

@@ -119,6 +119,8 @@ std::string HoursAndMinutes(std::int64_t seconds) {
   return Format("%lld h %02lld min", Long(minutes / 60), Long(minutes % 60));
 }
 
+std::string ShownPercent(const Share& share) { return Percent(share); }
+
 std::string BuildVersion() { return BATTLE_SIM_VERSION; }
 
 std::string BuildCommit() { return BATTLE_SIM_COMMIT; }

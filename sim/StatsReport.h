@@ -11,6 +11,9 @@ std::string FormatSummaryText(const BalanceSummary& summary);
 // The same figures as one JSON object on one line, ending in a newline, with
 // the histograms behind them and the build that made them.
 std::string FormatSummaryJson(const BalanceSummary& summary);
+// A share in percent to one place, as the report shows it: never 0.0 for
+// some nor 100.0 for less than all.
+std::string ShownPercent(const Share& share);
 // Game time as a person watching sits through it: "12 h 05 min".
 std::string HoursAndMinutes(std::int64_t seconds);
 // The project's version, and the commit it was configured from ("unknown"

@@ -37,13 +37,14 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
   const std::string& dir = files.Path();
   const std::string seed_range = "is not a whole number from 0 to 18446744073709551615";
   const std::string every_mode =
-      "--trace, --games N, --window, --terminal, --record OUT, --watch, --notable N";
-  const std::string choose = " do not go together: choose one of " + every_mode + " and --channel";
+      "--trace, --games N, --window, --terminal, --record OUT, --watch, --notable N, --channel";
+  const std::string compare = "--compare A.json B.json";
+  const std::string choose = " do not go together: choose one of " + every_mode + " and " + compare;
   const std::string not_a_window = " is not a window id (1 to 536870911, or 0x1 to 0x1fffffff)";
   const std::string one_place = " do not go together: the viewer shows in one place";
   const std::vector<BadCommandLine> cases = {
       // What the parser itself would word: unknown, stray, repeated, missing.
-      {{}, "nothing to do: give " + every_mode + " or --channel (see --help)"},
+      {{}, "nothing to do: give " + every_mode + " or " + compare + " (see --help)"},
       {{"--bogus"}, "--bogus: no such option (see --help)"},
       {{"--bogus=3", "--trace"}, "--bogus: no such option (see --help)"},
       {{"-x"}, "-x: no such option (see --help)"},
@@ -217,6 +218,17 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--watch", "--seed", "1", "--terminal", "--terminal"},
        "--terminal is given more than once"},
       {{"--channel", "--notable", "3", "--notable", "4"}, "--notable is given more than once"},
+      // Two files to compare, no more, no fewer, and nothing else.
+      {{"--compare"}, "--compare takes two files, A.json B.json, once"},
+      {{"--compare", "a.json"}, "--compare takes two files, A.json B.json, once"},
+      {{"--compare", "a", "b", "c"}, "--compare takes two files, A.json B.json, once"},
+      {{"--compare", "a", "b", "--compare", "a", "b"},
+       "--compare takes two files, A.json B.json, once"},
+      {{"--compare", "a", ""}, "--compare takes two files, A.json B.json, once"},
+      {{"--compare", "a", "b", "--seed", "1"},
+       "--seed goes with --trace, --games, --window, "
+       "--terminal, --record, --watch, --notable or --channel, not --compare"},
+      {{"--games", "5", "--compare", "a", "b"}, "--games and --compare" + choose},
       // Random files, read before anything is shown.
       {{"--trace", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
       {{"--watch", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
