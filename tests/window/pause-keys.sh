@@ -15,7 +15,9 @@ here=$(dirname "$0")
 require_tools Xvfb xdotool openbox xprop xwininfo
 start_xvfb
 start_window_manager
-seconds=4
+# Long enough for the steps below on a loaded machine: they must all happen
+# inside the pause (about 3 s on a quiet one, over 4 s seen under load).
+seconds=10
 start_game "$probe" "$seconds" 2
 window=$(find_game_window) || exit 1
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
