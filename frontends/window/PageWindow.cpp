@@ -7,6 +7,7 @@
 
 #include "frontends/window/StderrCapture.h"
 #include "frontends/window/VideoDrivers.h"
+#include "frontends/window/X11Errors.h"
 
 namespace battle {
 
@@ -17,6 +18,9 @@ bool StartVideo(std::string& error) {
   // has the last word.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The game's window and the viewer's alike may close while SDL wakes its
+  // own event wait.
+  ForgiveWakeUpsOfClosedWindows();
   StderrCapture capture;
   const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
   const std::string library_says = capture.Finish();

@@ -84,7 +84,6 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
   if (!platform->guard_.Start(DisplayNameForMessage(), error)) return nullptr;
   // The stop signals are the guard's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  ForgiveWakeUpsOfClosedWindows();
   SayLastWordsWhenTheDisplayIsLost(std::move(display_lost));
   if (!StartVideo(error)) return nullptr;
   platform->sdl_started_ = true;

@@ -16,8 +16,8 @@ require_tools Xvfb xdotool openbox xprop xwininfo
 start_xvfb
 start_window_manager
 # Long enough for the steps below on a loaded machine: they must all happen
-# inside the pause (about 3 s on a quiet one, over 4 s seen under load).
-seconds=10
+# inside the pause (about 3 s on a quiet one, over 10 s seen under load).
+seconds=20
 start_game "$probe" "$seconds" 2
 window=$(find_game_window) || exit 1
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')

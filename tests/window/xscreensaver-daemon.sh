@@ -108,7 +108,8 @@ daemon xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-co
 tries=0
 while [ -n "$(module_pids)" ]; do
   tries=$((tries + 1))
-  [ "$tries" -le 20 ] || fail "a module is left 2 s after -deactivate: $(module_pids)"
+  # The daemon takes its time to stop the module on a loaded machine.
+  [ "$tries" -le 100 ] || fail "a module is left 10 s after -deactivate: $(module_pids)"
   sleep 0.1
 done
 kill "$daemon_pid" 2>/dev/null
