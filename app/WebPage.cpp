@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontends/web/SpokenView.h"
+#include "screen/SpokenView.h"
 #include "frontends/web/WebOptions.h"
 #include "frontends/web/WebPlatform.h"
 #include "frontends/web/WebViewer.h"

@@ -27,7 +27,7 @@ class LineWriter final : public play::PlayListener {
     const auto seconds = static_cast<int>(paused_seconds - paused_seconds_);
     paused_seconds_ = paused_seconds;
     const record::FrameFacts facts =
-        watcher_.Look(frame.game, frame.platform.Grid(), game_over, game_over ? 1 : seconds);
+        watcher_.Look(frame.game, game_over, game_over ? 1 : seconds, frame.spoken_lines);
     std::string text;
     for (const std::string& line : record::LogLines(facts)) text += line;
     // The closing prompt, as the game's last row shows it.
@@ -82,7 +82,7 @@ int RunLines(const ChosenGameOptions& options, FrontEndTable front_ends) {
   }
   LineWriter writer(*pacing, options.pause_ms);
   const play::PlayResult played = play::PlayHeadless(
-      random.TakeSource(), play::Drawing::kBattleScreen, play::PlayLimits{}, writer);
+      random.TakeSource(), play::Drawing::kSpokenScreen, play::PlayLimits{}, writer);
   if (!writer.WriteProblem().empty()) {
     std::fprintf(stderr, "battle-sim: cannot write to stdout: %s\n", writer.WriteProblem().c_str());
     return 1;

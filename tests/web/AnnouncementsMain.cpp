@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/web/SpokenView.h"
+#include "screen/SpokenView.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
