@@ -77,7 +77,7 @@ int RunLines(const ChosenGameOptions& options, FrontEndTable front_ends) {
   std::string error;
   const std::unique_ptr<LinePacing> pacing = front_ends(FrontEndKind::kTerminal).open_pacing(error);
   if (!pacing) {
-    std::fprintf(stderr, "battle-sim: cannot pace the lines: %s\n", error.c_str());
+    std::fprintf(stderr, "battle-sim: --lines: %s\n", error.c_str());
     return 1;
   }
   LineWriter writer(*pacing, options.pause_ms);

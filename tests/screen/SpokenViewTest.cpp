@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "screen/SpokenView.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/RandomSource.h"
 #include "screen/BattleScreen.h"
+#include "screen/SpokenView.h"
 
 namespace battle {
 namespace {
