@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "frontends/web/SpokenView.h"
 #include "frontends/web/WebOptions.h"
 #include "frontends/web/WebPlatform.h"
 #include "frontends/web/WebViewer.h"
@@ -19,6 +18,7 @@
 #include "game/StartUp.h"
 #include "platform/RandomSource.h"
 #include "screen/BattleScreen.h"
+#include "screen/SpokenView.h"
 #include "viewer/ViewerFilm.h"
 #include "viewer/ViewerRun.h"
 

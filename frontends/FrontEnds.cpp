@@ -10,6 +10,7 @@
 #include "frontends/window/WindowPlatform.h"
 #endif
 #if BATTLE_HAS_TERMINAL
+#include "frontends/terminal/KeyPacing.h"
 #include "frontends/terminal/TerminalPlatform.h"
 #include "frontends/terminal/ViewerTerminal.h"
 #endif
@@ -47,6 +48,9 @@ std::unique_ptr<ViewerDisplay> OpenTerminalViewer(const ViewerPlace& /*place*/,
                                                   std::string& error) {
   return ViewerTerminal::Open(error);
 }
+std::unique_ptr<LinePacing> OpenTerminalPacing(std::string& error) {
+  return KeyPacing::Start(error);
+}
 #else
 constexpr bool kTerminalBuilt = false;
 std::unique_ptr<Platform> OpenTerminalGame(LiveOptions /*options*/, std::string& error) {
@@ -58,13 +62,22 @@ std::unique_ptr<ViewerDisplay> OpenTerminalViewer(const ViewerPlace& /*place*/,
   error = "this build has no terminal front-end";
   return nullptr;
 }
+std::unique_ptr<LinePacing> OpenTerminalPacing(std::string& error) {
+  error = "this build has no terminal front-end";
+  return nullptr;
+}
 #endif
+
+std::unique_ptr<LinePacing> OpenNoPacing(std::string& error) {
+  error = "the window has no line mode";
+  return nullptr;
+}
 
 const std::array<FrontEnd, 2> kFrontEnds = {{
     {FrontEndKind::kWindow, "cannot open the game window", kWindowBuilt, OpenWindowGame,
-     OpenWindowViewer},
+     OpenWindowViewer, OpenNoPacing},
     {FrontEndKind::kTerminal, "cannot play in the terminal", kTerminalBuilt, OpenTerminalGame,
-     OpenTerminalViewer},
+     OpenTerminalViewer, OpenTerminalPacing},
 }};
 
 }  // namespace

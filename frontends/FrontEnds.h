@@ -29,6 +29,30 @@ struct ViewerPlace {
   bool GivenWindow() const { return window_id.has_value() || root; }
 };
 
+// The keyboard and the signals of battle-sim --lines, which writes the game's
+// lines as plain text and waits between them: a wait that a key press cuts
+// short, as in the game, when stdin is a terminal, else a wait of time alone.
+// While it lives, that terminal reads each key at once without echoing it;
+// its modes come back when it goes, and before any signal ends the program.
+class LinePacing {
+ public:
+  LinePacing() = default;
+  LinePacing(const LinePacing&) = delete;
+  LinePacing& operator=(const LinePacing&) = delete;
+  virtual ~LinePacing() = default;
+
+  // Waits milliseconds, or until a key is pressed; 0 only looks for a
+  // signal. Keys pressed before the wait do not count. False when a signal
+  // ends the program.
+  virtual bool Wait(int milliseconds) = 0;
+  // Waits for a key when stdin is a terminal; returns at once otherwise.
+  // False when a signal ends the program.
+  virtual bool WaitForKey() = 0;
+  // 128 + the signal that ended the program (SIGINT, SIGTERM or SIGHUP), as
+  // the shell reports it; else 0.
+  virtual int ExitStatus() const = 0;
+};
+
 // One row of the table of front-ends.
 struct FrontEnd {
   FrontEndKind kind;
@@ -44,6 +68,9 @@ struct FrontEnd {
   // has one place only.
   std::function<std::unique_ptr<ViewerDisplay>(const ViewerPlace& place, std::string& error)>
       open_viewer;
+  // The pacing of battle-sim --lines, or nullptr with the reason in error:
+  // the terminal's alone.
+  std::function<std::unique_ptr<LinePacing>(std::string& error)> open_pacing;
 };
 
 // The row of kind: every choice of a front-end in every program goes through

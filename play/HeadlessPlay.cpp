@@ -5,6 +5,7 @@
 #include "play/GameOutcome.h"
 #include "screen/BattleScreen.h"
 #include "screen/NoScreen.h"
+#include "screen/SpokenView.h"
 
 namespace battle::play {
 namespace {
@@ -66,6 +67,16 @@ class ResultWatch final : public BattleView {
   Screen& screen_;
 };
 
+// The lines a frame tells in words: the spoken screen's alone.
+template <class Screen>
+std::vector<std::string> LinesOf(Screen& /*screen*/) {
+  return {};
+}
+template <>
+std::vector<std::string> LinesOf(SpokenView& screen) {
+  return screen.TakeLinesShown();
+}
+
 // One game on the headless platform and the moments it reaches, read off the
 // game's state frame by frame.
 template <class Screen>
@@ -73,7 +84,7 @@ class HeadlessGame {
  public:
   HeadlessGame(HeadlessPlatform& platform, Screen& screen, const PlayLimits& limits,
                PlayListener& listener)
-      : platform_(platform), view_(screen), limits_(limits), listener_(listener) {}
+      : platform_(platform), screen_(screen), view_(screen), limits_(limits), listener_(listener) {}
 
   PlayResult Play() {
     platform_.SetFrameObserver([this](HeadlessPlatform::FrameKind kind) { SeeFrame(kind); });
@@ -125,11 +136,13 @@ class HeadlessGame {
         Reach(Moment::Kind::kDefeat, Opponent::kEnemy);
       }
     }
-    const bool go_on = listener_.FrameReached({result_.frames, kind, platform_, game_});
+    const std::vector<std::string> lines = LinesOf(screen_);
+    const bool go_on = listener_.FrameReached({result_.frames, kind, platform_, game_, lines});
     if (!go_on || result_.frames >= limits_.max_frames) platform_.Stop();
   }
 
   HeadlessPlatform& platform_;
+  Screen& screen_;
   ResultWatch<Screen> view_;
   const PlayLimits& limits_;
   PlayListener& listener_;
@@ -154,6 +167,11 @@ PlayResult PlayHeadless(std::unique_ptr<RandomSource> random, Drawing drawing,
   if (drawing == Drawing::kBattleScreen) {
     BattleScreen screen(platform);
     return PlayOn(platform, screen, limits, listener);
+  }
+  if (drawing == Drawing::kSpokenScreen) {
+    BattleScreen screen(platform);
+    SpokenView spoken(screen, platform.Grid());
+    return PlayOn(platform, spoken, limits, listener);
   }
   NoScreen screen;
   return PlayOn(platform, screen, limits, listener);

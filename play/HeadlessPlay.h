@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/GameState.h"
 #include "platform/HeadlessPlatform.h"
@@ -12,8 +14,10 @@
 namespace battle::play {
 
 // How a game is drawn. Statistics need only the game's decisions, so they
-// play against a view that draws nothing; the game decides the same.
-enum class Drawing { kNoScreen, kBattleScreen };
+// play against a view that draws nothing; the game decides the same. The
+// spoken screen is the battle screen with its lines in words (SpokenView),
+// handed to each frame.
+enum class Drawing { kNoScreen, kBattleScreen, kSpokenScreen };
 
 inline constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
@@ -34,6 +38,9 @@ struct FrameSeen {
   // The grid as it stands, and the pauses so far.
   const HeadlessPlatform& platform;
   const GameState& game;
+  // The frame's new lines in words, drawn on the spoken screen (SpokenView);
+  // empty on the others.
+  const std::vector<std::string>& spoken_lines;
 };
 
 // Hears a game played headless: its moments, and every frame.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/GameState.h"
-#include "platform/TextGrid.h"
 
 namespace battle::record {
 
@@ -21,9 +20,9 @@ struct FrameFacts {
   int level = 0;
   // The opponent's name as the screen shows it.
   std::string opponent;
-  // The message lines that this frame shows for the first time, top to
-  // bottom, without their trailing blanks: lines that changed, or every line
-  // of a new turn.
+  // The action lines that this frame shows for the first time, in words, as
+  // the game wrote them (SpokenView): a cure, a blow, a critical notice, a
+  // spell, a battle's result.
   std::vector<std::string> action_lines;
   // The titles of the moments this frame reaches that are chapters of the
   // game (play::IsChapter): "Andariel appears", "Level 12", ...; the end is
@@ -33,15 +32,17 @@ struct FrameFacts {
 };
 
 // Follows a game frame by frame, from its first frame on, and tells what each
-// frame shows: its times, and the action lines read off the message rows. The
+// frame shows: its times, its level and opponent, and its action lines. The
 // markers are the caller's to fill.
 class FrameWatcher {
  public:
   // Each second of pause lasts pause_ms / speed; times count from the first
   // frame.
   explicit FrameWatcher(int pause_ms, double speed = 1.0) : pause_ms_(pause_ms), speed_(speed) {}
-  // seconds: how long the game pauses on this frame.
-  FrameFacts Look(const GameState& game, const TextGrid& grid, bool game_over, int seconds);
+  // seconds: how long the game pauses on this frame; action_lines: its new
+  // lines in words (play::FrameSeen::spoken_lines).
+  FrameFacts Look(const GameState& game, bool game_over, int seconds,
+                  std::vector<std::string> action_lines);
   // The next frame looked at comes at time 0.
   void StartClock() { elapsed_seconds_ = 0; }
 
@@ -53,10 +54,6 @@ class FrameWatcher {
   double speed_;
   std::int64_t frames_ = 0;
   std::int64_t elapsed_seconds_ = 0;
-  // The message rows and the turn's rolls as the previous frame had them.
-  std::vector<std::string> messages_;
-  float turn_roll_ = -1;
-  float enemy_action_roll_ = -1;
 };
 
 }  // namespace battle::record

@@ -78,7 +78,7 @@ class FrameRecorder final : public play::PlayListener {
     paused_seconds_ = paused_seconds;
     // The clip's times count from its first frame.
     if (from_ && frame.number == *from_) watcher_.StartClock();
-    FrameFacts facts = watcher_.Look(frame.game, frame.platform.Grid(), game_over, seconds);
+    FrameFacts facts = watcher_.Look(frame.game, game_over, seconds, frame.spoken_lines);
     facts.markers = std::exchange(markers_, {});
     result_.frames_played = facts.number;
     const std::int64_t number = facts.number;
@@ -139,7 +139,7 @@ RecordResult RecordGame(std::unique_ptr<RandomSource> random, const RecordRange&
   play::PlayLimits limits;
   limits.max_frames = range.to && range.to->frame ? *range.to->frame : kDefaultLastFrame;
   const play::PlayResult played =
-      play::PlayHeadless(std::move(random), play::Drawing::kBattleScreen, limits, recorder);
+      play::PlayHeadless(std::move(random), play::Drawing::kSpokenScreen, limits, recorder);
   result.ran_out_of_random_numbers = played.ran_out;
   if (result.range_problem.empty() && !result.stopped && !played.ran_out) {
     result.range_problem = recorder.Missing();

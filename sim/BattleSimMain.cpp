@@ -12,6 +12,7 @@
 #include "platform/StandardDescriptors.h"
 #include "sim/ChosenGame.h"
 #include "sim/CompareMode.h"
+#include "sim/LinesMode.h"
 #include "sim/SimOptions.h"
 #include "sim/StatsMode.h"
 #include "sim/TraceMode.h"
@@ -36,6 +37,8 @@ int RunBattleSim(int argc, char** argv) {
       return PlayChosenGame(options.chosen_game, FrontEndOf(FrontEndKind::kWindow));
     case SimMode::kTerminal:
       return PlayChosenGame(options.chosen_game, FrontEndOf(FrontEndKind::kTerminal));
+    case SimMode::kLines:
+      return RunLines(options.chosen_game, FrontEndOf);
     case SimMode::kRecord:
       return RunRecord(options.record);
     case SimMode::kWatch:

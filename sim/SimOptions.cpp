@@ -31,6 +31,7 @@ struct Arguments {
   bool trace = false;
   bool window = false;
   bool terminal = false;
+  bool lines = false;
   bool json = false;
   bool watch = false;
   bool channel = false;
@@ -115,10 +116,11 @@ void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::st
 void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
   AddFlag(app, "--trace", given.trace,
           "Print every screen of one run: a frame at each pause and at the end.");
-  Valued(app.add_option("--random-file", given.random_file,
-                        "With --trace, --window, --terminal, --record or --watch: take the random "
-                        "numbers from FILE, one whole number k from 0 to 16777215 per line, "
-                        "standing for k / 16777216."))
+  Valued(app.add_option(
+             "--random-file", given.random_file,
+             "With --trace, --window, --terminal, --lines, --record or --watch: take the random "
+             "numbers from FILE, one whole number k from 0 to 16777215 per line, "
+             "standing for k / 16777216."))
       ->type_name("FILE");
   AddNumber(app, "--seed", given.seed, "S", 0, kLargestSeed,
             "The generator's seed, 0 to 18446744073709551615 (default 0). With --games, --notable "
@@ -143,8 +145,15 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
   AddFlag(app, "--terminal", given.terminal,
           "Play one chosen game in this terminal, as --window does in the window. With --watch "
           "or --channel: show the viewer in this terminal instead of its window.");
+  AddFlag(app, "--lines", given.lines,
+          "Play one chosen game as plain lines for a screen reader or a braille display: each "
+          "frame's lines of the .txt battle log (without its first line) on stdout as the game "
+          "reaches them, a pause of the game between them that a key cuts short when stdin is a "
+          "terminal, and the closing prompt at the end, which waits for a key only on a "
+          "terminal.");
   AddNumber(app, "--pause-ms", given.pause_ms, "M", 0, kLongestPauseMs,
-            "With --window, --terminal, --record or --channel: real milliseconds of one second "
+            "With --window, --terminal, --lines, --record or --channel: real milliseconds of one "
+            "second "
             "of pause (default 1000; 0 does not wait, but with --channel; --record takes at "
             "most 600000).");
   DeclareRecordOptions(app, record);
@@ -351,6 +360,12 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        {"--random-file", "--seed", "--pause-ms"},
        [](const CLI::App&, const Arguments& given, int) {
          return CheckChosenGame(SimMode::kTerminal, "--terminal", given);
+       }},
+      {"--lines",
+       "--lines (--random-file FILE | --seed S) [--pause-ms M]",
+       {"--random-file", "--seed", "--pause-ms"},
+       [](const CLI::App&, const Arguments& given, int) {
+         return CheckChosenGame(SimMode::kLines, "--lines", given);
        }},
       {"--record",
        "--record OUT (--random-file FILE | --seed S) [--format F] [--pause-ms M] [--speed X] "

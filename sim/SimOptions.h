@@ -17,6 +17,7 @@ enum class SimMode {
   kStatistics,
   kWindow,
   kTerminal,
+  kLines,
   kRecord,
   kWatch,
   kNotable,
@@ -44,7 +45,8 @@ struct StatsOptions {
   std::optional<std::string> records;
 };
 
-// battle-sim (--window | --terminal) (--random-file FILE | --seed S) [--pause-ms M]
+// battle-sim (--window | --terminal | --lines) (--random-file FILE | --seed S)
+//            [--pause-ms M]
 struct ChosenGameOptions {
   std::optional<std::string> random_file;
   std::uint64_t seed = 0;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "frontends/web/CanvasPainter.h"
-#include "frontends/web/SpokenView.h"
+#include "screen/SpokenView.h"
 
 namespace battle {
 namespace {

@@ -179,7 +179,7 @@ TEST(CastRecording, EndlessStopsAtTheBound) {
   }
 }
 
-TEST(BattleLog, LinesAreMessageLines) {
+TEST(BattleLog, LinesAreActionLines) {
   const std::vector<Frame>& frames = TraceOfSeed();
   const SimRun run = RunBattleSim({"--record", "-", "--format", "txt", "--seed", "7"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -205,16 +205,14 @@ TEST(BattleLog, LinesAreMessageLines) {
     EXPECT_NE(frame.text[3].find("Lvl " + std::to_string(level) + " "), std::string::npos) << line;
     logged.emplace(number, line.substr(prefix.size()));
   }
-  // In order, and every message row that changed from one frame to the next
-  // is there.
+  // In order, every message row that changed from one frame to the next is
+  // there, and so is every battle's result; each line stands on some row (a
+  // critical notice may land on another row than the message area's).
   std::int64_t checked = 0;
+  std::int64_t results = 0;
   for (std::size_t index = 0; index < frames.size(); ++index) {
     const auto [first, last] = logged.equal_range(frames[index].number);
-    std::vector<std::string> shown;
-    for (std::size_t row = 19; row <= 22; ++row) {
-      const std::string text = Trim(frames[index].text[row].substr(0, 69));
-      if (!text.empty()) shown.push_back(frames[index].text[row].substr(0, 69));
-    }
+    const std::vector<std::string>& shown = frames[index].text;
     std::vector<std::string> lines;
     for (auto it = first; it != last; ++it) lines.push_back(it->second);
     for (std::size_t row = 19; row <= 22; ++row) {
@@ -228,13 +226,21 @@ TEST(BattleLog, LinesAreMessageLines) {
         ++checked;
       }
     }
+    const std::string result = Trim(frames[index].text[12].substr(19, 20));
+    const bool result_new = index > 0 && Trim(frames[index - 1].text[12].substr(19, 20)).empty();
+    if (!result.empty() && result_new) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), result), lines.end())
+          << "frame " << frames[index].number << ": " << result;
+      ++results;
+    }
     for (const std::string& line : lines) {
       bool on_screen = false;
-      for (const std::string& row : shown) on_screen |= Trim(row) == Trim(line);
+      for (const std::string& row : shown) on_screen |= row.find(line) != std::string::npos;
       EXPECT_TRUE(on_screen) << "frame " << frames[index].number << ": " << line;
     }
   }
   EXPECT_GT(checked, 900);
+  EXPECT_GT(results, 100);
 }
 
 // A command line that must be refused, and the status it must end with.

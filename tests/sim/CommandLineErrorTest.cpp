@@ -37,7 +37,8 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
   const std::string& dir = files.Path();
   const std::string seed_range = "is not a whole number from 0 to 18446744073709551615";
   const std::string every_mode =
-      "--trace, --games N, --window, --terminal, --record OUT, --watch, --notable N, --channel";
+      "--trace, --games N, --window, --terminal, --lines, --record OUT, --watch, --notable N, "
+      "--channel";
   const std::string compare = "--compare A.json B.json";
   const std::string choose = " do not go together: choose one of " + every_mode + " and " + compare;
   const std::string not_a_window = " is not a window id (1 to 536870911, or 0x1 to 0x1fffffff)";
@@ -105,12 +106,17 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--trace", "--seed", "1", "--random-file", good},
        "--trace needs exactly one of --random-file FILE and --seed S"},
       {{"--window"}, "--window needs exactly one of --random-file FILE and --seed S"},
+      {{"--lines", "--pause-ms", "0"},
+       "--lines needs exactly one of --random-file FILE and --seed S"},
+      {{"--lines", "--seed", "1", "--max-pauses", "3"},
+       "--max-pauses goes with --watch, --notable or --channel, not --lines"},
+      {{"--lines", "--terminal", "--seed", "1"}, "--terminal and --lines" + choose},
       {{"--trace", "--games", "3", "--seed", "1"}, "--trace and --games" + choose},
       {{"--window", "--terminal", "--seed", "1"}, "--window and --terminal" + choose},
       {{"--trace", "--seed", "1", "--jobs", "2"},
        "--jobs goes with --games, --notable or --channel, not --trace"},
       {{"--trace", "--seed", "1", "--pause-ms", "5"},
-       "--pause-ms goes with --window, --terminal, --record or --channel, not --trace"},
+       "--pause-ms goes with --window, --terminal, --lines, --record or --channel, not --trace"},
       {{"--trace", "--seed", "1", "--to", "5"}, "--to goes with --record, not --trace"},
       {{"--record"}, "--record needs a value OUT"},
       {{"--trace", "--seed", "1", "--speed", "2"}, "--speed goes with --record, not --trace"},
@@ -159,7 +165,8 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--trace", "--seed", "1", "--at", "3"}, "--at goes with --record, not --trace"},
       {{"--window", "--seed", "1", "--pauses", "2"}, "--pauses goes with --trace, not --window"},
       {{"--games", "2", "--random-file", good},
-       "--random-file goes with --trace, --window, --terminal, --record or --watch, not --games"},
+       "--random-file goes with --trace, --window, --terminal, --lines, --record or --watch, not "
+       "--games"},
       // The viewer of one game, the notable games and their channel.
       {{"--watch"}, "--watch needs exactly one of --random-file FILE and --seed S"},
       {{"--watch", "--terminal", "--seed", "1", "--random-file", good},
@@ -167,9 +174,10 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--watch", "--seed", "1", "--jobs", "2"},
        "--jobs goes with --games, --notable or --channel, not --watch"},
       {{"--watch", "--seed", "1", "--pause-ms", "5"},
-       "--pause-ms goes with --window, --terminal, --record or --channel, not --watch"},
+       "--pause-ms goes with --window, --terminal, --lines, --record or --channel, not --watch"},
       {{"--notable", "5", "--random-file", good},
-       "--random-file goes with --trace, --window, --terminal, --record or --watch, not --notable"},
+       "--random-file goes with --trace, --window, --terminal, --lines, --record or --watch, not "
+       "--notable"},
       {{"--channel", "--max-battles", "5"}, "--max-battles goes with --games, not --channel"},
       // Where the channel shows, and its pace.
       {{"--channel", "--window-id", "0x"}, "--window-id: \"0x\"" + not_a_window},
@@ -227,7 +235,7 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--compare", "a", ""}, "--compare takes two files, A.json B.json, once"},
       {{"--compare", "a", "b", "--seed", "1"},
        "--seed goes with --trace, --games, --window, "
-       "--terminal, --record, --watch, --notable or --channel, not --compare"},
+       "--terminal, --lines, --record, --watch, --notable or --channel, not --compare"},
       {{"--games", "5", "--compare", "a", "b"}, "--games and --compare" + choose},
       // Random files, read before anything is shown.
       {{"--trace", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},

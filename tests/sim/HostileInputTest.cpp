@@ -204,7 +204,9 @@ TEST(HostileInputTest, LaterBadLineRefused) {
     std::int64_t pauses = 0;
     // The window's and the terminal's way through the game, on a platform
     // that needs neither.
-    const FrontEnd headless{FrontEndKind::kWindow, "cannot open", true,
+    const FrontEnd headless{FrontEndKind::kWindow,
+                            "cannot open",
+                            true,
                             [&](LiveOptions live, std::string& /*error*/) {
                               opened = true;
                               auto platform =
@@ -212,6 +214,7 @@ TEST(HostileInputTest, LaterBadLineRefused) {
                               platform->SetFrameObserver([&pauses](auto /*kind*/) { ++pauses; });
                               return std::unique_ptr<Platform>(std::move(platform));
                             },
+                            nullptr,
                             nullptr};
     testing::internal::CaptureStderr();
     const int status = PlayChosenGame(options, headless);

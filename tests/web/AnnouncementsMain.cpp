@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "frontends/web/SpokenView.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/WholeNumber.h"
 #include "screen/BattleScreen.h"
+#include "screen/SpokenView.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -20,15 +20,19 @@ std::string TextOnRow(const TextGrid& grid, int row, int first_column, int last_
 // from the grid and kept, in the order the game writes them: a support action
 // ("CURE", "LIFE"), a critical notice, a blow ("Enemy got hurt 24"), the
 // opponent's critical hit or spell, and the battle's result. Redrawn panels,
-// HP and amounts are not told.
+// HP and amounts are not told, nor a line written again in its place in the
+// same turn (a boss's spell striking one hero after another).
+//
+// The one source of the game's lines in words: the web page's live region
+// speaks them, the .txt battle log and battle-sim --lines write them.
 class SpokenView final : public BattleView {
  public:
   SpokenView(BattleView& screen, const TextGrid& grid) : screen_(screen), grid_(grid) {}
 
-  void BattleBegins(const GameState& game) override { screen_.BattleBegins(game); }
-  void RoundBegins(const GameState& game) override { screen_.RoundBegins(game); }
+  void BattleBegins(const GameState& game) override;
+  void RoundBegins(const GameState& game) override;
   void PartySlotComes(const GameState& game) override { screen_.PartySlotComes(game); }
-  void HeroTurnBegins(const GameState& game) override { screen_.HeroTurnBegins(game); }
+  void HeroTurnBegins(const GameState& game) override;
   void HeroCured(const GameState& game, std::size_t slot, float amount) override;
   void HeroRevived(const GameState& game, std::size_t slot) override;
   void HeroActionChosen(const GameState& game) override { screen_.HeroActionChosen(game); }
@@ -39,7 +43,7 @@ class SpokenView final : public BattleView {
   void ThornsReflectionEnds(const GameState& game, std::size_t slot) override {
     screen_.ThornsReflectionEnds(game, slot);
   }
-  void OpponentTurnBegins(const GameState& game) override { screen_.OpponentTurnBegins(game); }
+  void OpponentTurnBegins(const GameState& game) override;
   void OpponentStrikes(const GameState& game, std::size_t slot, float damage,
                        bool critical) override;
   void SpellStrikes(const GameState& game, std::string_view spell, std::size_t slot,
@@ -47,11 +51,12 @@ class SpokenView final : public BattleView {
   void ThornsCast(const GameState& game, std::string_view spell) override;
   void BattleWon(const GameState& game) override;
   void BattleLost(const GameState& game) override;
-  void BattleEnds(const GameState& game) override { screen_.BattleEnds(game); }
+  void BattleEnds(const GameState& game) override;
 
   // The lines kept since the last call that the screen shows now, each once:
-  // a line written over before the screen was shown was never seen, and one
-  // written twice in the same place was seen once.
+  // a line written over before the screen was shown was never seen, one
+  // written twice in the same place was seen once, and one told before in
+  // this turn, in the same place, is not new.
   std::vector<std::string> TakeLinesShown();
 
  private:
@@ -65,9 +70,14 @@ class SpokenView final : public BattleView {
   // Keeps TextOnRow, unless it is blank.
   void SayRow(int row, int first_column, int last_column);
 
+  // A new turn, or a cleared screen: every line written from now on is new.
+  void ForgetTold() { told_.clear(); }
+
   BattleView& screen_;
   const TextGrid& grid_;
   std::vector<Line> kept_;
+  // The lines told in this turn.
+  std::vector<Line> told_;
 };
 
 }  // namespace battle

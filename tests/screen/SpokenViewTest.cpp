@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "frontends/web/SpokenView.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/RandomSource.h"
 #include "screen/BattleScreen.h"
+#include "screen/SpokenView.h"
 
 namespace battle {
 namespace {
@@ -80,6 +80,15 @@ TEST_F(SpokenViewTest, TellsEachActionOnce) {
   view.OpponentStrikes(game, 1, 12, false);
   EXPECT_EQ(Told(), Lines{});
   view.OpponentStrikes(game, 1, 24, true);
+  EXPECT_EQ(Told(), Lines{"CRITICAL!!!"});
+  view.OpponentTurnBegins(game);
+  view.SpellStrikes(game, "Fire Nova", 3, 80);
+  EXPECT_EQ(Told(), Lines{"Fire Nova"});
+  // The same spell striking the next hero in the same turn is the same
+  // action; cast again in the next turn, it is a new one.
+  view.SpellStrikes(game, "Fire Nova", 4, 80);
+  EXPECT_EQ(Told(), Lines{});
+  view.OpponentStrikes(game, 4, 24, true);
   EXPECT_EQ(Told(), Lines{"CRITICAL!!!"});
   view.OpponentTurnBegins(game);
   view.SpellStrikes(game, "Fire Nova", 3, 80);

@@ -1,4 +1,4 @@
-#include "frontends/web/SpokenView.h"
+#include "screen/SpokenView.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,13 +31,43 @@ std::vector<std::string> SpokenView::TakeLinesShown() {
   for (auto line = kept_.begin(); line != kept_.end(); ++line) {
     const bool written_again = std::any_of(
         line + 1, kept_.end(), [&](const Line& later) { return later.row == line->row; });
-    if (!written_again &&
+    const bool told_before = std::any_of(told_.begin(), told_.end(), [&](const Line& told) {
+      return told.row == line->row && told.first_column == line->first_column &&
+             told.text == line->text;
+    });
+    if (!written_again && !told_before &&
         TextOnRow(grid_, line->row, line->first_column, line->last_column) == line->text) {
+      told_.push_back(*line);
       shown.push_back(std::move(line->text));
     }
   }
   kept_.clear();
   return shown;
+}
+
+void SpokenView::BattleBegins(const GameState& game) {
+  screen_.BattleBegins(game);
+  ForgetTold();
+}
+
+void SpokenView::RoundBegins(const GameState& game) {
+  screen_.RoundBegins(game);
+  ForgetTold();
+}
+
+void SpokenView::HeroTurnBegins(const GameState& game) {
+  screen_.HeroTurnBegins(game);
+  ForgetTold();
+}
+
+void SpokenView::OpponentTurnBegins(const GameState& game) {
+  screen_.OpponentTurnBegins(game);
+  ForgetTold();
+}
+
+void SpokenView::BattleEnds(const GameState& game) {
+  screen_.BattleEnds(game);
+  ForgetTold();
 }
 
 void SpokenView::HeroCured(const GameState& game, std::size_t slot, float amount) {
