@@ -22,8 +22,8 @@ struct FrameFacts {
   // The opponent's name as the screen shows it.
   std::string opponent;
   // The message lines that this frame shows for the first time, top to
-  // bottom, without their trailing blanks: lines that changed, or every line
-  // of a new turn.
+  // bottom, without their trailing blanks: lines that changed, every line
+  // of a new turn, or every line of the recording's first frame.
   std::vector<std::string> action_lines;
   // The titles of the moments this frame reaches that are chapters of the
   // game (play::IsChapter): "Andariel appears", "Level 12", ...; the end is
@@ -42,8 +42,12 @@ class FrameWatcher {
   explicit FrameWatcher(int pause_ms, double speed = 1.0) : pause_ms_(pause_ms), speed_(speed) {}
   // seconds: how long the game pauses on this frame.
   FrameFacts Look(const GameState& game, const TextGrid& grid, bool game_over, int seconds);
-  // The next frame looked at comes at time 0.
-  void StartClock() { elapsed_seconds_ = 0; }
+  // The next frame looked at is the first of a recording: it comes at time 0,
+  // and every message line it shows is new to the recording.
+  void StartRecording() {
+    elapsed_seconds_ = 0;
+    messages_.clear();
+  }
 
  private:
   // The time of so many seconds of pause, to the nearest millisecond.

@@ -76,8 +76,9 @@ class FrameRecorder final : public play::PlayListener {
     // The final frame stays as long as one second of pause.
     const int seconds = game_over ? 1 : static_cast<int>(paused_seconds - paused_seconds_);
     paused_seconds_ = paused_seconds;
-    // The clip's times count from its first frame.
-    if (from_ && frame.number == *from_) watcher_.StartClock();
+    // The clip's times count from its first frame, which tells every line it
+    // shows: a line that came a frame before the clip is news to the clip.
+    if (from_ && frame.number == *from_) watcher_.StartRecording();
     FrameFacts facts = watcher_.Look(frame.game, frame.platform.Grid(), game_over, seconds);
     facts.markers = std::exchange(markers_, {});
     result_.frames_played = facts.number;
