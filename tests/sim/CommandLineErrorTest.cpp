@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -411,6 +413,43 @@ TEST(CommandLineErrorTest, HelpWrapsToTheWidth) {
     EXPECT_GT(widest, width.widest - 10) << width.columns;
     EXPECT_EQ(WordsOf(help.out), WordsOf(wide.out)) << width.columns << "\n" << help.out;
   }
+}
+
+// An option's help that starts "With A, B or C:" names every mode that takes
+// it, and no other: the same list as its refusal with a mode that does not
+// ("--pause-ms goes with --window, --terminal, --record or --channel, not
+// --compare"), which the table of modes makes.
+TEST(CommandLineErrorTest, HelpSaysWhichModesTakeEachOption) {
+  const SimRun help = RunBattleSim({"--help"}, {.environment = {"COLUMNS=300"}});
+  ASSERT_EQ(help.exit_status, 0);
+  const std::regex option_line(R"(^  (--[a-z-]+)( [A-Za-z.]+)? +With ([^:]+):)");
+  int checked = 0;
+  for (const std::string& line : SplitLines(help.out)) {
+    std::smatch match;
+    if (!std::regex_search(line, match, option_line)) continue;
+    // "--record of a still" names --record.
+    std::vector<std::string> modes;
+    std::istringstream words(match[3].str());
+    for (std::string word; words >> word;) {
+      if (word == "or") continue;
+      if (word.back() == ',') word.pop_back();
+      if (word.rfind("--", 0) != 0) break;
+      modes.push_back(word);
+    }
+    std::string listed;
+    for (std::size_t index = 0; index < modes.size(); ++index) {
+      if (index > 0) listed += index + 1 == modes.size() ? " or " : ", ";
+      listed += modes[index];
+    }
+    std::vector<std::string> arguments = {"--compare", "a.json", "b.json", match[1].str()};
+    if (match[2].matched) arguments.emplace_back("1");
+    const SimRun refused = RunBattleSim(arguments);
+    EXPECT_EQ(refused.err,
+              "battle-sim: " + match[1].str() + " goes with " + listed + ", not --compare\n")
+        << line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 15) << help.out;
 }
 
 TEST(CommandLineErrorTest, HelpNamesEveryOption) {
