@@ -91,13 +91,17 @@ void Watch(std::uint64_t seed, const battle::WebOptions& options) {
 }  // namespace
 
 // The page passes each parameter of its address as two arguments, its name
-// and its value, both decoded. The page is built without exception catching:
+// and its value, both decoded and then percent-encoded again, so that a zero
+// byte in them arrives as one. The page is built without exception catching:
 // whatever throws aborts the module, and the page says so beneath the canvas
 // (Module.onAbort in frontends/web/page/pre.js).
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> parameters;
-  for (int i = 1; i + 1 < argc; i += 2) parameters.emplace_back(argv[i], argv[i + 1]);
+  for (int i = 1; i + 1 < argc; i += 2) {
+    parameters.emplace_back(battle::UnescapeParameter(argv[i]),
+                            battle::UnescapeParameter(argv[i + 1]));
+  }
   const battle::WebOptionsParse parse = battle::ParseWebOptions(parameters);
   const bool from_clock = !parse.options.seed.has_value();
   const std::uint64_t seed = from_clock ? battle::ClockSeed() : *parse.options.seed;

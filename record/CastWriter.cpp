@@ -205,6 +205,9 @@ void CastWriter::Frame(const TextGrid& grid, const FrameFacts& facts) {
 
 bool CastWriter::Finish(const RecordingEnd& end, std::string& /*error*/) {
   WriteEvent(end.last.time_ms, "m", EndLabel(end));
+  // A player stops at the last event: an empty output holds the last frame
+  // for its pause, as the GIF's last delay does.
+  if (end.last.duration_ms > 0) WriteEvent(end.last.time_ms + end.last.duration_ms, "o", "");
   return true;
 }
 

@@ -13,7 +13,8 @@ namespace battle::record {
 // program that made it as {"program": {"name", "version", "commit"}}),
 // then one line per event. Each frame is one output event at the time the
 // game shows it, holding only the terminal codes that turn the previous frame
-// into this one; moments worth a marker are marker events. Every cell is on
+// into this one; moments worth a marker are marker events; an empty output
+// event closes the cast once the last frame's pause is over. Every cell is on
 // the game's black and in its exact colour (RGB), as the terminal front-end
 // shows the game on a direct-colour terminal, so that the cast looks the same
 // on a terminal of any theme as in a web player.

@@ -9,6 +9,7 @@
 #include "platform/ShownText.h"
 #include "play/HeadlessPlay.h"
 #include "play/Moments.h"
+#include "screen/SpokenView.h"
 
 namespace battle::record {
 
@@ -24,6 +25,21 @@ std::string MadeBy(const RecordingInfo& info) {
 ClipPoint FrameNumber(std::int64_t frame) { return {frame, 0, "", std::to_string(frame)}; }
 
 namespace {
+
+// What a clip's first frame tells: every action line it shows, with those it
+// is the first to show (a critical notice, which lands where the cursor
+// stood) ahead of those that came before the clip.
+std::vector<std::string> LinesOfClipStart(const play::FrameSeen& frame) {
+  std::vector<std::string> on_screen = LinesOnScreen(frame.platform.Grid());
+  std::vector<std::string> lines;
+  for (const std::string& line : frame.spoken_lines) {
+    if (std::find(on_screen.begin(), on_screen.end(), line) == on_screen.end()) {
+      lines.push_back(line);
+    }
+  }
+  lines.insert(lines.end(), on_screen.begin(), on_screen.end());
+  return lines;
+}
 
 std::string Lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -76,9 +92,13 @@ class FrameRecorder final : public play::PlayListener {
     // The final frame stays as long as one second of pause.
     const int seconds = game_over ? 1 : static_cast<int>(paused_seconds - paused_seconds_);
     paused_seconds_ = paused_seconds;
-    // The clip's times count from its first frame.
-    if (from_ && frame.number == *from_) watcher_.StartClock();
-    FrameFacts facts = watcher_.Look(frame.game, game_over, seconds, frame.spoken_lines);
+    // The clip's times count from its first frame, which tells every line it
+    // shows: a line that came a frame or more before the clip is news to it.
+    const bool clip_starts = from_ && frame.number == *from_;
+    if (clip_starts) watcher_.StartClock();
+    FrameFacts facts = watcher_.Look(
+        frame.game, game_over, seconds,
+        clip_starts && frame.number > 1 ? LinesOfClipStart(frame) : frame.spoken_lines);
     facts.markers = std::exchange(markers_, {});
     result_.frames_played = facts.number;
     const std::int64_t number = facts.number;

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 
 namespace battle::sim {
@@ -20,8 +23,63 @@ std::string SpanText(std::chrono::seconds span) {
   return text;
 }
 
+namespace {
+
+constexpr std::array<int, 4> kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// What each stop signal did before EndLineOnStop took it, and whether it did.
+std::array<struct sigaction, kStopSignals.size()> earlier_actions{};
+std::array<bool, kStopSignals.size()> taken{};
+
+// Only what is safe in a signal handler: a write, the earlier handler, or
+// the default action raised again (it comes once this handler returns).
+extern "C" void EndLineAndPassOn(int signal_number, siginfo_t* info, void* context) {
+  const int saved_errno = errno;
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, "\n", 1);
+  errno = saved_errno;
+  for (std::size_t index = 0; index < kStopSignals.size(); ++index) {
+    if (kStopSignals[index] != signal_number) continue;
+    const struct sigaction& earlier = earlier_actions[index];
+    if ((earlier.sa_flags & SA_SIGINFO) != 0) {
+      earlier.sa_sigaction(signal_number, info, context);
+    } else if (earlier.sa_handler != SIG_DFL && earlier.sa_handler != SIG_IGN) {
+      earlier.sa_handler(signal_number);
+    } else {
+      struct sigaction fallback {};
+      fallback.sa_handler = SIG_DFL;
+      sigemptyset(&fallback.sa_mask);
+      sigaction(signal_number, &fallback, nullptr);
+      raise(signal_number);
+    }
+  }
+}
+
+}  // namespace
+
+EndLineOnStop::EndLineOnStop() {
+  for (std::size_t index = 0; index < kStopSignals.size(); ++index) {
+    struct sigaction action {};
+    action.sa_sigaction = EndLineAndPassOn;
+    action.sa_flags = SA_SIGINFO;
+    // One stop at a time: a second signal waits for the first one's end.
+    sigfillset(&action.sa_mask);
+    // A signal the program was started to ignore stays ignored.
+    if (sigaction(kStopSignals[index], nullptr, &earlier_actions[index]) == 0 &&
+        earlier_actions[index].sa_handler != SIG_IGN) {
+      taken[index] = sigaction(kStopSignals[index], &action, nullptr) == 0;
+    }
+  }
+}
+
+EndLineOnStop::~EndLineOnStop() {
+  for (std::size_t index = 0; index < kStopSignals.size(); ++index) {
+    if (taken[index]) sigaction(kStopSignals[index], &earlier_actions[index], nullptr);
+    taken[index] = false;
+  }
+}
+
 GamesProgress::GamesProgress(std::int64_t games) : games_(games) {
   if (::isatty(STDERR_FILENO) == 0) return;
+  end_line_.emplace();
   shower_ = std::jthread([this, start = std::chrono::steady_clock::now()] {
     // Blanks wipe what a shorter line leaves of the one before.
     std::size_t shown = 0;

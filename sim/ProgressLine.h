@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,19 @@ namespace battle::sim {
 // every game is played.
 std::string ProgressLine(std::int64_t finished, std::int64_t games,
                          std::chrono::steady_clock::duration elapsed);
+
+// While it lives, a stop signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends the
+// line that a progress line left open on stderr before it does what it did
+// before (the handler that was there, or the default action): the line stays
+// in sight, and whatever comes next starts on a line of its own. For one
+// object at a time, made and gone on the main thread.
+class EndLineOnStop {
+ public:
+  EndLineOnStop();
+  ~EndLineOnStop();
+  EndLineOnStop(const EndLineOnStop&) = delete;
+  EndLineOnStop& operator=(const EndLineOnStop&) = delete;
+};
 
 // Shows ProgressLine on stderr, rewritten in place five times a second, while
 // the games are played, when stderr is a terminal (nothing otherwise); the
@@ -31,6 +45,7 @@ class GamesProgress {
   std::int64_t games_;
   std::atomic<std::int64_t> played_{0};
   std::atomic<bool> done_{false};
+  std::optional<EndLineOnStop> end_line_;
   std::jthread shower_;
 };
 

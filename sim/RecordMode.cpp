@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/RandomSource.h"
@@ -85,7 +86,10 @@ int RunRecord(const RecordOptions& options) {
   const bool whole_game = options.from.frame == 1 && !options.to;
   const bool show_progress = whole_game && isatty(STDERR_FILENO) != 0;
   std::function<void(std::int64_t)> show;
+  std::optional<EndLineOnStop> end_line;
   if (show_progress) {
+    // Ctrl-C leaves the line where the recording stopped, ended.
+    end_line.emplace();
     // A seed's game is played once more without drawing to learn its length:
     // a few percent of the time a recording takes. A random file may be a
     // pipe, read only once, so its game counts up to the bound.
@@ -112,6 +116,7 @@ int RunRecord(const RecordOptions& options) {
       random.TakeSource(), {options.from, options.to, options.pause_ms, options.speed}, *sink,
       progress);
   if (show_progress) std::fputs("\r\x1b[K", stderr);
+  end_line.reset();
 
   if (result.stopped) {
     error = output->WriteProblem();

@@ -18,8 +18,6 @@ namespace {
 constexpr std::uint64_t kLargestSeed = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t kLargestFrame =
     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-// A GIF's delay holds at most 655.35 seconds.
-constexpr int kLongestRecordedPauseMs = 600'000;
 
 struct FormatName {
   const char* name;

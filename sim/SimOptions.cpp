@@ -102,6 +102,22 @@ void AddNumber(CLI::App& app, const std::string& name, std::optional<Number>& ta
       ->check(WholeNumber(lowest, highest));
 }
 
+// The values --pause-ms takes in the mode the line asks for, and the words
+// that say so when the range is that mode's own ("with --record, ").
+struct PauseRange {
+  std::uint64_t lowest = 0;
+  std::uint64_t highest = kLongestPauseMs;
+  std::string mode;
+};
+
+PauseRange PauseRangeOf(const CLI::App& app) {
+  // A GIF's delay is bounded, and the channel's viewer cannot play without
+  // waiting.
+  if (app.count("--record") > 0) return {0, kLongestRecordedPauseMs, "with --record, "};
+  if (app.count("--channel") > 0) return {1, kLongestPauseMs, "with --channel, "};
+  return {};
+}
+
 // A flag takes no value: "--json=1" is refused like a value nobody asked for.
 void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& description) {
   app.add_flag(name, target, description)
@@ -151,11 +167,19 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
           "reaches them, a pause of the game between them that a key cuts short when stdin is a "
           "terminal, and the closing prompt at the end, which waits for a key only on a "
           "terminal.");
-  AddNumber(app, "--pause-ms", given.pause_ms, "M", 0, kLongestPauseMs,
-            "With --window, --terminal, --lines, --record or --channel: real milliseconds of one "
-            "second "
-            "of pause (default 1000; 0 does not wait, but with --channel; --record takes at "
-            "most 600000).");
+  // The range is the mode's: the same words for any value out of it.
+  Valued(app.add_option("--pause-ms", given.pause_ms,
+                        "With --window, --terminal, --lines, --record or --channel: real "
+                        "milliseconds of one second of pause (default 1000; 0 does not wait, but "
+                        "with --channel; --record takes at most 600000)."))
+      ->type_name("M")
+      ->check(CLI::Validator(
+          [&app](const std::string& text) {
+            const PauseRange range = PauseRangeOf(app);
+            if (ParseWholeNumber(text, range.lowest, range.highest)) return std::string{};
+            return range.mode + NotAWholeNumber(text, range.lowest, range.highest);
+          },
+          ""));
   DeclareRecordOptions(app, record);
   Valued(app.add_option("--window-id", given.window_id,
                         "With --channel: draw into the X window ID (decimal, or hex after 0x) "
@@ -303,10 +327,6 @@ Checked CheckViewer(SimMode mode, const Arguments& given, int default_jobs) {
   if (auto* refusal = std::get_if<CommandLineExit>(&place)) return *refusal;
   options.viewer.place = std::get<ViewerPlace>(place);
   if (options.viewer.place.GivenWindow() && !given.seed) options.viewer.seed = SeedFromClock();
-  if (given.pause_ms && *given.pause_ms == 0) {
-    return Refuse("--pause-ms: with --channel, \"0\" is not a whole number from 1 to " +
-                  std::to_string(kLongestPauseMs));
-  }
   options.viewer.pause_ms = given.pause_ms.value_or(defaults.pause_ms);
   return options;
 }

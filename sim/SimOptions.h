@@ -112,6 +112,8 @@ using play::kBadUsageStatus;
 inline constexpr std::int64_t kMostGames = 1'000'000;
 inline constexpr int kMostJobs = 4096;
 inline constexpr int kLongestPauseMs = 3'600'000;
+// A GIF's delay holds at most 655.35 seconds: --record takes less.
+inline constexpr int kLongestRecordedPauseMs = 600'000;
 
 // The refusal of a command line: status 2 and "battle-sim: message" on
 // stderr, on one line.

@@ -1,8 +1,10 @@
 #include "frontends/web/WebOptions.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
+#include "platform/ShownText.h"
 #include "platform/WholeNumber.h"
 
 namespace battle {
@@ -52,13 +54,25 @@ WebOptionsParse ParseWebOptions(
           static_cast<std::int64_t>(*number);
       parse.options.watch = true;
     } else {
-      // Long enough to recognise, short enough not to flood the page.
+      // Long enough to recognise, short enough not to flood the page; cut
+      // between characters, not inside one.
       constexpr std::size_t kLongestNameShown = 40;
+      std::size_t cut = std::min(name.size(), kLongestNameShown);
+      while (cut > 0 && cut < name.size() &&
+             (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+        --cut;
+      }
       const std::string shown =
-          name.size() > kLongestNameShown ? name.substr(0, kLongestNameShown) + "..." : name;
+          QuotedText(std::string_view(name).substr(0, cut)) + (cut < name.size() ? "..." : "");
       return refuse("The address has a parameter this page does not know: " + shown +
                     " (it knows seed, pause-ms, watch, frame and chapter).");
     }
+  }
+  // The viewer keeps its own pace, which its buttons and keys set.
+  if (has_pause && parse.options.watch) {
+    return refuse(
+        "pause-ms is for the game played, not for the viewer: its Slower and Faster set its "
+        "speed.");
   }
   if (has_frame && has_chapter) {
     return refuse("The address gives both frame and chapter: a moment is one or the other.");
@@ -67,6 +81,29 @@ WebOptionsParse ParseWebOptions(
     return refuse("A frame or chapter needs the game's seed: ?seed=S&frame=N.");
   }
   return parse;
+}
+
+std::string UnescapeParameter(std::string_view encoded) {
+  const auto hex = [](char digit) {
+    if (digit >= '0' && digit <= '9') return digit - '0';
+    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+    return -1;
+  };
+  std::string text;
+  for (std::size_t index = 0; index < encoded.size(); ++index) {
+    if (encoded[index] == '%' && index + 2 < encoded.size()) {
+      const int high = hex(encoded[index + 1]);
+      const int low = hex(encoded[index + 2]);
+      if (high >= 0 && low >= 0) {
+        text += static_cast<char>(high * 16 + low);
+        index += 2;
+        continue;
+      }
+    }
+    text += encoded[index];
+  }
+  return text;
 }
 
 }  // namespace battle

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace battle {
@@ -37,7 +38,12 @@ struct WebOptionsParse {
 };
 
 // Reads the page's parameters, each already decoded from the address as a
-// name and a value.
+// name and a value (a zero byte, "%00", is a byte like any other).
 WebOptionsParse ParseWebOptions(const std::vector<std::pair<std::string, std::string>>& parameters);
+
+// The page hands each name and value over percent-encoded (as
+// encodeURIComponent writes them), so that a zero byte is not the end of a C
+// string: this undoes it. A "%" without two hex digits stays as it is.
+std::string UnescapeParameter(std::string_view encoded);
 
 }  // namespace battle

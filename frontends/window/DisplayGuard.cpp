@@ -58,7 +58,7 @@ void WriteAll(int descriptor, const std::string& text) {
 
 }  // namespace
 
-bool DisplayGuard::Start(const std::string& display_name, std::string& error, int stop_ms) {
+bool DisplayGuard::Start(const std::string& silence, std::string& error, int stop_ms) {
   std::array<int, 2> ends{};
   std::array<int, 2> stop_ends{};
   if (pipe2(ends.data(), O_CLOEXEC) != 0) {
@@ -81,7 +81,7 @@ bool DisplayGuard::Start(const std::string& display_name, std::string& error, in
   stop_requested = 0;
   signal_pipe = pipe_write_;
   stop_pipe = stop_write_;
-  thread_ = std::thread(&DisplayGuard::Watch, this, display_name, stop_ms);
+  thread_ = std::thread(&DisplayGuard::Watch, this, silence, stop_ms);
   // A signal that a parent ignored (nohup, a background job's SIGINT) stays
   // ignored.
   for (std::size_t index = 0; index < kStopSignals.size(); ++index) {
@@ -127,7 +127,7 @@ void DisplayGuard::Send(char message) const {
   }
 }
 
-void DisplayGuard::Watch(const std::string& display_name, int stop_ms) {
+void DisplayGuard::Watch(const std::string& silence, int stop_ms) {
   const Clock::time_point connect_by = Clock::now() + std::chrono::seconds(kConnectSeconds);
   bool connected = false;
   std::optional<Clock::time_point> end_by;
@@ -149,9 +149,7 @@ void DisplayGuard::Watch(const std::string& display_name, int stop_ms) {
       // The display holds the program: whatever it was doing, it ends now.
       if (end_by) _exit(0);
       WriteAll(report_, std::string(program_invocation_short_name) +
-                            ": cannot open the game window: " + display_name +
-                            " does not answer (nothing within " + std::to_string(kConnectSeconds) +
-                            " s)\n");
+                            ": cannot open the game window: " + silence + "\n");
       _exit(1);
     }
     std::array<char, 64> bytes{};

@@ -26,11 +26,11 @@ class DisplayGuard {
   // Ends the thread and gives the signals back their earlier actions.
   ~DisplayGuard();
 
-  // Starts the thread and takes over the signals; display_name names the
-  // display in the message of a connection that times out, and stop_ms is how
-  // long the program has to end once a stop signal came. False, with error
-  // set, when it cannot (too many open files).
-  bool Start(const std::string& display_name, std::string& error, int stop_ms = kStopMilliseconds);
+  // Starts the thread and takes over the signals; silence says why no window
+  // opened when the connection times out (DescribeSilentDisplay), and stop_ms
+  // is how long the program has to end once a stop signal came. False, with
+  // error set, when it cannot (too many open files).
+  bool Start(const std::string& silence, std::string& error, int stop_ms = kStopMilliseconds);
   // The window is open: from now on only stop requests are watched.
   void Connected();
   // Whether a stop signal has arrived.
@@ -48,7 +48,7 @@ class DisplayGuard {
   static constexpr int kStopCheckMilliseconds = 200;
 
  private:
-  void Watch(const std::string& display_name, int stop_ms);
+  void Watch(const std::string& silence, int stop_ms);
   void Send(char message) const;
 
   int pipe_read_ = -1;

@@ -97,7 +97,9 @@ std::unique_ptr<GivenWindow> GivenWindow::Open(std::optional<std::uint64_t> wind
                                                std::string& error) {
   std::unique_ptr<GivenWindow> viewer(new GivenWindow());
   Xlib& x = *viewer->x_;
-  if (!viewer->guard_.Start(DisplayNameForMessage(), error, kStopMilliseconds)) return nullptr;
+  if (!viewer->guard_.Start(DescribeSilentDisplay(DisplayGuard::kConnectSeconds), error,
+                            kStopMilliseconds))
+    return nullptr;
   const char* display_name = std::getenv("DISPLAY");
   if (display_name == nullptr || *display_name == '\0') {
     error = "no display found (DISPLAY is not set)";

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -109,6 +110,42 @@ std::string DisplayNameForMessage() {
   if (IsSet("WAYLAND_DISPLAY"))
     return "Wayland display " + QuotedText(SDL_getenv("WAYLAND_DISPLAY"));
   return "the display";
+}
+
+namespace {
+
+// What kind of file an authority file is that is no regular file, as the
+// user would call it: "a character device".
+std::string KindOfFile(mode_t mode) {
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+}  // namespace
+
+std::string DescribeSilentDisplay(int seconds) {
+  const std::string within = std::to_string(seconds) + " s";
+  // The X library reads the authority file only on its way to an X display.
+  if (IsSet("DISPLAY")) {
+    const bool named = IsSet("XAUTHORITY");
+    std::string path;
+    if (named) {
+      path = SDL_getenv("XAUTHORITY");
+    } else if (IsSet("HOME")) {
+      path = std::string(SDL_getenv("HOME")) + "/.Xauthority";
+    }
+    struct stat status {};
+    if (!path.empty() && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !S_ISDIR(status.st_mode)) {
+      return "the X authority file " + QuotedText(path) + (named ? " (XAUTHORITY)" : "") +
+             " gives no cookie within " + within + ": it is " + KindOfFile(status.st_mode) +
+             ", not a regular file";
+    }
+  }
+  return DisplayNameForMessage() + " does not answer (nothing within " + within + ")";
 }
 
 std::string DescribeVideoFailure(const std::string& sdl_error, const std::string& library_says) {

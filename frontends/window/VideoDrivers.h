@@ -18,6 +18,14 @@ std::optional<std::string> RestrictToVisibleVideoDrivers();
 // display "wayland-0", the name quoted.
 std::string DisplayNameForMessage();
 
+// Why a display that accepted the connection has said nothing for seconds, in
+// words for the user: "display ":0" does not answer (nothing within 5 s)".
+// Before the X library reaches the display it reads the X authority file
+// (XAUTHORITY, else ~/.Xauthority); one that is no regular file, such as
+// /dev/zero or a FIFO nobody writes to, holds it for ever, and is named
+// instead. Called before the connection is made.
+std::string DescribeSilentDisplay(int seconds);
+
 // Why no window could be opened, in words for the user: sdl_error is what SDL
 // reported, library_says the first line the display's own libraries wrote on
 // stderr meanwhile (empty when none).

@@ -101,7 +101,8 @@ std::unique_ptr<ViewerWindow> ViewerWindow::Open(bool fullscreen, std::optional<
   }
   // As the game's window: no helper program is started through PATH.
   UseOnlyARunningSessionBus();
-  if (!viewer->guard_.Start(DisplayNameForMessage(), error)) return nullptr;
+  if (!viewer->guard_.Start(DescribeSilentDisplay(DisplayGuard::kConnectSeconds), error))
+    return nullptr;
   // The stop signals are the guard's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo(error)) return nullptr;

@@ -81,7 +81,8 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(LiveOptions options, std::s
   }
   UseOnlyARunningSessionBus();
   // Whatever fails below, the destructor releases what was made before it.
-  if (!platform->guard_.Start(DisplayNameForMessage(), error)) return nullptr;
+  if (!platform->guard_.Start(DescribeSilentDisplay(DisplayGuard::kConnectSeconds), error))
+    return nullptr;
   // The stop signals are the guard's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SayLastWordsWhenTheDisplayIsLost(std::move(display_lost));

@@ -120,7 +120,10 @@ TEST(CastRecording, FollowsTheTrace) {
   double last_time = 0;
   std::int64_t outputs = 0;
   std::vector<std::pair<std::int64_t, std::string>> markers;
-  for (std::size_t index = 1; index < lines.size(); ++index) {
+  // The last event, an empty output, holds the final frame its second.
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines.back(), "[" + std::to_string(frames.size()) + ".0,\"o\",\"\"]");
+  for (std::size_t index = 1; index + 1 < lines.size(); ++index) {
     nlohmann::json event;
     ASSERT_NO_THROW(event = nlohmann::json::parse(lines[index])) << lines[index];
     ASSERT_TRUE(event.is_array() && event.size() == 3) << lines[index];
@@ -154,9 +157,12 @@ TEST(CastRecording, ClipStartsAtZero) {
     if (event[1] == "o") times.push_back(event[0]);
     if (event[1] == "m") markers.push_back(event[2]);
   }
-  ASSERT_EQ(times.size(), 21U);
+  // 21 frames and the empty output that ends the last one's pause.
+  ASSERT_EQ(times.size(), 22U);
   EXPECT_DOUBLE_EQ(times.front(), 0.0);
-  EXPECT_DOUBLE_EQ(times.back(), 5.0);
+  EXPECT_DOUBLE_EQ(times[20], 5.0);
+  EXPECT_DOUBLE_EQ(times.back(), 5.25);
+  EXPECT_EQ(lines.back(), "[5.25,\"o\",\"\"]");
   // Sorceress Yolva comes at frame 178; the clip does not reach the game's end.
   EXPECT_EQ(markers, (std::vector<std::string>{"Sorceress Yolva appears", "End of recording"}));
 }
@@ -173,8 +179,11 @@ TEST(CastRecording, EndlessStopsAtTheBound) {
     const auto outputs = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
       return line.find(",\"o\",") != std::string::npos;
     });
-    EXPECT_EQ(outputs, frames);
-    EXPECT_EQ(lines.back(), "[" + std::to_string(frames - 1) + ".0,\"m\",\"End of recording\"]");
+    EXPECT_EQ(outputs, frames + 1);
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "[" + std::to_string(frames - 1) + ".0,\"m\",\"End of recording\"]");
+    EXPECT_EQ(lines.back(), "[" + std::to_string(frames) + ".0,\"o\",\"\"]");
     EXPECT_NE(run.out.find("[1533.0,\"m\",\"Prime Evils beaten\"]"), std::string::npos);
   }
 }
@@ -241,6 +250,34 @@ TEST(BattleLog, LinesAreActionLines) {
   }
   EXPECT_GT(checked, 900);
   EXPECT_GT(results, 100);
+}
+
+// A clip's first frame tells every message line it shows, also those that
+// came a frame or more before the clip (frame 10 of seed 7 still shows the
+// blow of frame 9; frame 178 a boss's first lines).
+TEST(BattleLog, ClipStartsWithItsFirstFramesLines) {
+  const std::vector<Frame>& frames = TraceOfSeed();
+  for (const std::int64_t from : {10, 11, 178, 500}) {
+    SCOPED_TRACE(from);
+    const SimRun run = RunBattleSim({"--record", "-", "--format", "txt", "--seed", "7", "--from",
+                                     std::to_string(from), "--to", std::to_string(from + 2)});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const Frame& frame = frames[static_cast<std::size_t>(from - 1)];
+    const std::string level = Trim(frame.text[3].substr(68));  // "Lvl N"
+    const std::string prefix = "frame " + std::to_string(from) + "  level " + level + "  " +
+                               Trim(frame.text[6].substr(0, 50)) + "  ";
+    std::vector<std::string> logged;
+    for (const std::string& line : SplitLines(run.out)) {
+      if (line.rfind(prefix, 0) == 0) logged.push_back(Trim(line.substr(prefix.size())));
+    }
+    std::vector<std::string> shown;
+    for (std::size_t row = 19; row <= 22; ++row) {
+      const std::string text = Trim(frame.text[row].substr(0, 69));
+      if (!text.empty()) shown.push_back(text);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(logged, shown);
+  }
 }
 
 // A command line that must be refused, and the status it must end with.

@@ -151,6 +151,9 @@ TEST(GifClip, LoopsAndKeepsItsSpeed) {
   ASSERT_EQ(at_one.size(), 36U);
   const double seconds = std::accumulate(at_one.begin(), at_one.end(), 0) / 100.0;
   const std::vector<double> cast_at_one = CastTimes(ReadFile(record("plain.cast", {})));
+  // The cast lasts as long as the GIF: its last frame's pause too.
+  ASSERT_FALSE(cast_at_one.empty());
+  EXPECT_NEAR(cast_at_one.back(), seconds, 0.0005001);
 
   struct Case {
     const char* speed;
@@ -179,6 +182,7 @@ TEST(GifClip, LoopsAndKeepsItsSpeed) {
     for (std::size_t event = 0; event < times.size(); ++event) {
       EXPECT_NEAR(times[event], cast_at_one[event] * scale, 0.0005001) << event;
     }
+    EXPECT_NEAR(times.back(), std::accumulate(delays.begin(), delays.end(), 0) / 100.0, 0.005);
 
     const std::vector<ExtensionBlock> leading = LeadingBlocks(*gif);
     ASSERT_GE(leading.size(), 2U);

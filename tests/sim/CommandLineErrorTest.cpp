@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -134,6 +136,13 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
        "--speed: \"nan\" is not a number from 0.25 to 64"},
       {{"--record", "g.gif", "--seed", "1", "--speed", "-2"},
        "--speed: \"-2\" is not a number from 0.25 to 64"},
+      // Any value out of --record's range is told that range.
+      {{"--record", "g.gif", "--seed", "1", "--pause-ms", "-5"},
+       "--pause-ms: with --record, \"-5\" is not a whole number from 0 to 600000"},
+      {{"--pause-ms", "600001", "--record", "g.gif", "--seed", "1"},
+       "--pause-ms: with --record, \"600001\" is not a whole number from 0 to 600000"},
+      {{"--record", "g.gif", "--seed", "1", "--pause-ms", "3600001"},
+       "--pause-ms: with --record, \"3600001\" is not a whole number from 0 to 600000"},
       {{"--record", "g.gif", "--seed", "1", "--pause-ms", "600000", "--speed", "0.5"},
        "--pause-ms 600000 at --speed 0.5 makes a pause longer than 600000 ms"},
       {{"--record", "g.cast", "--seed", "1", "--loop"},
@@ -190,6 +199,8 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--channel", "--root", "--display-index", "1"}, "--root and --display-index" + one_place},
       {{"--channel", "--pause-ms", "0"},
        "--pause-ms: with --channel, \"0\" is not a whole number from 1 to 3600000"},
+      {{"--channel", "--pause-ms", "-1"},
+       "--pause-ms: with --channel, \"-1\" is not a whole number from 1 to 3600000"},
       {{"--channel", "--display-index", "256"},
        "--display-index: \"256\" is not a whole number from 0 to 255"},
       {{"--watch", "--seed", "1", "--root"}, "--root goes with --channel, not --watch"},
@@ -410,6 +421,43 @@ TEST(CommandLineErrorTest, HelpWrapsToTheWidth) {
     EXPECT_GT(widest, width.widest - 10) << width.columns;
     EXPECT_EQ(WordsOf(help.out), WordsOf(wide.out)) << width.columns << "\n" << help.out;
   }
+}
+
+// An option's help that starts "With A, B or C:" names every mode that takes
+// it, and no other: the same list as its refusal with a mode that does not
+// ("--pause-ms goes with --window, --terminal, --record or --channel, not
+// --compare"), which the table of modes makes.
+TEST(CommandLineErrorTest, HelpSaysWhichModesTakeEachOption) {
+  const SimRun help = RunBattleSim({"--help"}, {.environment = {"COLUMNS=300"}});
+  ASSERT_EQ(help.exit_status, 0);
+  const std::regex option_line(R"(^  (--[a-z-]+)( [A-Za-z.]+)? +With ([^:]+):)");
+  int checked = 0;
+  for (const std::string& line : SplitLines(help.out)) {
+    std::smatch match;
+    if (!std::regex_search(line, match, option_line)) continue;
+    // "--record of a still" names --record.
+    std::vector<std::string> modes;
+    std::istringstream words(match[3].str());
+    for (std::string word; words >> word;) {
+      if (word == "or") continue;
+      if (word.back() == ',') word.pop_back();
+      if (word.rfind("--", 0) != 0) break;
+      modes.push_back(word);
+    }
+    std::string listed;
+    for (std::size_t index = 0; index < modes.size(); ++index) {
+      if (index > 0) listed += index + 1 == modes.size() ? " or " : ", ";
+      listed += modes[index];
+    }
+    std::vector<std::string> arguments = {"--compare", "a.json", "b.json", match[1].str()};
+    if (match[2].matched) arguments.emplace_back("1");
+    const SimRun refused = RunBattleSim(arguments);
+    EXPECT_EQ(refused.err,
+              "battle-sim: " + match[1].str() + " goes with " + listed + ", not --compare\n")
+        << line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 15) << help.out;
 }
 
 TEST(CommandLineErrorTest, HelpNamesEveryOption) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,38 @@ TEST(ProgressLineTest, ManyGamesShowTheLine) {
       EXPECT_NE(line.find("%, "), std::string::npos) << line;
     }
   }
+}
+
+// Ctrl-C in the middle of a progress line ends that line before the program
+// dies of the signal, so that what comes next starts on a line of its own;
+// an interrupted recording leaves no file.
+TEST(ProgressLineTest, CtrlCEndsTheLine) {
+  const std::string cast = ::testing::TempDir() + "progress-ctrl-c-test.cast";
+  std::remove(cast.c_str());
+  const struct {
+    std::vector<std::string> arguments;
+    const char* shown_first;
+  } cases[] = {
+      {{"--record", cast, "--seed", "9"}, "recording frame 200 of "},
+      {{"--games", "1000000", "--jobs", "1"}, " games played, "},
+      {{"--notable", "1000000", "--jobs", "1"}, " games played, "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    int status = 0;
+    const std::string shown = RunOnTerminal(c.arguments, 80, /*quiet_stdout=*/true,
+                                            /*keep_returns=*/true, &status, c.shown_first);
+    EXPECT_EQ(status, 128 + SIGINT) << shown;
+    // The last line is the progress line (and the terminal's echo of ^C),
+    // ended: the terminal turns "\n" into "\r\n".
+    ASSERT_GE(shown.size(), 2u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n") << shown;
+    const std::size_t last = shown.rfind('\r', shown.size() - 3);
+    ASSERT_NE(last, std::string::npos) << shown;
+    EXPECT_EQ(shown.compare(last, 13, "\rbattle-sim: "), 0) << shown.substr(last);
+    EXPECT_NE(shown.find(c.shown_first, last), std::string::npos) << shown.substr(last);
+  }
+  EXPECT_FALSE(std::ifstream(cast).good());
 }
 
 // On a terminal, --record counts the game's frames first and shows each

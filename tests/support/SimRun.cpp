@@ -162,7 +162,8 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
 }
 
 std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned short columns,
-                          bool quiet_stdout, bool keep_returns, int* exit_status) {
+                          bool quiet_stdout, bool keep_returns, int* exit_status,
+                          const std::string& ctrl_c_after) {
   std::vector<std::string> words{BATTLE_SIM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   const std::vector<char*> argv = PointersTo(words);
@@ -183,8 +184,13 @@ std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned sh
   char buffer[4096];
   ssize_t got = 0;
   // Ends with EIO once the program has ended and closed its side.
+  bool interrupted = ctrl_c_after.empty();
   while ((got = read(terminal, buffer, sizeof buffer)) > 0) {
     shown.append(buffer, static_cast<std::size_t>(got));
+    if (!interrupted && shown.find(ctrl_c_after) != std::string::npos) {
+      // The terminal turns it into SIGINT for the program.
+      interrupted = write(terminal, "\x03", 1) == 1;
+    }
   }
   close(terminal);
   int status = 0;

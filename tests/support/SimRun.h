@@ -62,10 +62,11 @@ SimRun RunBattleSim(const std::vector<std::string>& arguments, const RunOptions&
 // without carriage returns (every one, with keep_returns). With
 // quiet_stdout, stdout goes to /dev/null and the terminal gets stderr alone.
 // exit_status, when given, gets the status it ended with (128 + the signal
-// that ended it).
+// that ended it). With ctrl_c_after, Ctrl-C is typed once the terminal has
+// shown that text.
 std::string RunOnTerminal(const std::vector<std::string>& arguments, unsigned short columns,
                           bool quiet_stdout = false, bool keep_returns = false,
-                          int* exit_status = nullptr);
+                          int* exit_status = nullptr, const std::string& ctrl_c_after = "");
 
 // A fresh directory for the files of one test, removed with the object.
 class ScratchDirectory {

@@ -50,7 +50,7 @@ TEST(WebOptions, ReadsSeedAndPauseAsBattleSimDoes) {
 TEST(WebOptions, BadParameterOneSentence) {
   const struct {
     Parameters parameters;
-    const char* problem_mentions;
+    std::string problem_mentions;
   } cases[] = {
       {{{"seed", ""}}, "seed must be a whole number"},
       {{{"seed", "-1"}}, "seed must be a whole number"},
@@ -63,10 +63,23 @@ TEST(WebOptions, BadParameterOneSentence) {
       {{{"pause-ms", "fast"}}, "pause-ms must be a whole number"},
       {{{"seed", "1"}, {"seed", "2"}}, "seed more than once"},
       {{{"pause-ms", "1"}, {"pause-ms", "1"}}, "pause-ms more than once"},
-      {{{"seed", "5"}, {"sead", "5"}}, "does not know: sead"},
+      {{{"seed", "5"}, {"sead", "5"}}, "does not know: \"sead\" (it knows"},
+      // A zero byte ends no value nor name early: "?seed=7%00" is no seed 7.
+      {{{"seed", std::string("7\0", 2)}}, "seed must be a whole number"},
+      {{{"seed", "7"}, {"pause-ms", std::string("5\0", 2)}}, "pause-ms must be a whole number"},
+      {{{std::string("seed\0", 5), "7"}}, R"(does not know: "seed\x00" (it knows)"},
+      // A long name is cut between characters: é is two bytes, the 40th and 41st.
+      {{{std::string(39, 'x') + "\xc3\xa9" + std::string(20, 'y'), ""}},
+       "does not know: \"" + std::string(39, 'x') + "\"... (it knows"},
+      {{{std::string(38, 'x') + "\xc3\xa9" + std::string(20, 'y'), ""}},
+       "does not know: \"" + std::string(38, 'x') + "\xc3\xa9\"... (it knows"},
+      // The viewer keeps its own pace.
+      {{{"seed", "7"}, {"watch", ""}, {"pause-ms", "0"}}, "pause-ms is for the game played"},
+      {{{"pause-ms", "200"}, {"seed", "7"}, {"frame", "9"}}, "pause-ms is for the game played"},
       {{{"watch", "yes"}, {"seed", "5"}}, "watch takes no value"},
       {{{"watch", ""}, {"watch", ""}}, "watch more than once"},
-      {{{std::string(200, 'x'), ""}}, "does not know: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+      {{{std::string(200, 'x'), ""}},
+       "does not know: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..."},
       {{{"seed", "7"}, {"frame", "0"}}, "frame must be a whole number from 1 to 100000"},
       {{{"seed", "7"}, {"frame", "100001"}}, "frame must be a whole number"},
       {{{"seed", "7"}, {"chapter", "x"}}, "chapter must be a whole number"},
@@ -85,6 +98,26 @@ TEST(WebOptions, BadParameterOneSentence) {
     EXPECT_FALSE(parse.options.watch) << parse.problem;
     EXPECT_EQ(parse.options.frame, std::nullopt) << parse.problem;
   }
+}
+
+// The page hands names and values over percent-encoded: a zero byte comes
+// through, and a stray "%" stays itself.
+TEST(WebOptions, UnescapesWhatThePageEncoded) {
+  const struct {
+    const char* encoded;
+    std::string text;
+  } cases[] = {
+      {"7%00", std::string("7\0", 2)},
+      {"%00", std::string("\0", 1)},
+      {"pause-ms", "pause-ms"},
+      {"%C3%A9t%c3%a9", "\xc3\xa9t\xc3\xa9"},
+      {"100%25", "100%"},
+      {"%", "%"},
+      {"a%2", "a%2"},
+      {"%zz%4g", "%zz%4g"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UnescapeParameter(c.encoded), c.text) << c.encoded;
 }
 
 }  // namespace

@@ -414,7 +414,8 @@ try {
 
   await check('bad parameters: a plain message beneath the page and a game from the clock', async () => {
     const problems = [];
-    for (const query of ['?seed=abc', '?seed=-1', '?pause-ms=99999999', '?speed=3', '?seed=1&seed=2']) {
+    for (const query of ['?seed=abc', '?seed=-1', '?pause-ms=99999999', '?speed=3', '?seed=1&seed=2',
+      '?seed=7%00', '?seed=7&watch&pause-ms=0']) {
       const page = await openPage(browser, query);
       await waitForFrame(page, 1);
       const message = await page.$eval('#problem', (node) => (node.hidden ? '' : node.textContent));
@@ -917,9 +918,13 @@ try {
     return problems.length ? problems.slice(0, 4).join(' ;; ') : undefined;
   });
 
-  await check('watch: the controls scale with the game, never taller than its text, all in sight', async () => {
+  await check('watch: the controls scale with the game, never taller than its text, all in sight, or wrapped and scrolled to beneath a readable game', async () => {
     const problems = [];
-    for (const [width, height, ratio] of [[390, 844, 3], [1366, 768, 1], [3840, 2160, 1]]) {
+    // Each: viewport width, height, device pixel ratio, and the canvas's CSS
+    // width where the controls do not fit beneath it (null where they do):
+    // 400 px, its text 10 px tall, or all the room there is.
+    for (const [width, height, ratio, readable] of [[390, 844, 3, null], [1366, 768, 1, null], [3840, 2160, 1, null],
+      [640, 360, 1, 400], [320, 200, 1, 264]]) {
       const page = await newPage(browser);
       await page.setViewport({ width, height, deviceScaleFactor: ratio });
       await page.goto(new URL(`?seed=${kSeed}&watch`, args.url).href, { waitUntil: 'load' });
@@ -932,7 +937,9 @@ try {
         return { canvas: canvas.width,
                  tallest: Math.max(...buttons.map((b) => parseFloat(getComputedStyle(b).fontSize))),
                  lowest: Math.max(...[...document.querySelectorAll('#below button, #seed')].map((n) => n.getBoundingClientRect().bottom)),
-                 innerHeight: window.innerHeight };
+                 rightmost: Math.max(...[...document.querySelectorAll('#below button, #seed, #seek')].map((n) => n.getBoundingClientRect().right)),
+                 innerHeight: window.innerHeight, innerWidth: window.innerWidth,
+                 scrollHeight: document.documentElement.scrollHeight };
       });
       await page.close();
       // The game's text is 16 of its 480 rows of pixels.
@@ -940,7 +947,12 @@ try {
       const at = `${width}x${height}@${ratio}`;
       if (shown.tallest > text + 0.01) problems.push(`${at}: controls' text ${shown.tallest} px, the game's ${text.toFixed(2)} px`);
       if (shown.tallest < Math.min(text, 16) * 0.99) problems.push(`${at}: controls' text ${shown.tallest} px, small beside the game's ${text.toFixed(2)} px`);
-      if (shown.lowest > shown.innerHeight) problems.push(`${at}: controls end at ${shown.lowest}, below ${shown.innerHeight}`);
+      if (readable === null && shown.lowest > shown.innerHeight) problems.push(`${at}: controls end at ${shown.lowest}, below ${shown.innerHeight}`);
+      if (readable !== null) {
+        if (Math.abs(shown.canvas - readable) > 0.02) problems.push(`${at}: the game is ${shown.canvas} px wide, not ${readable}`);
+        if (shown.lowest > shown.scrollHeight + 0.5) problems.push(`${at}: controls end at ${shown.lowest}, past the page's ${shown.scrollHeight}`);
+      }
+      if (shown.rightmost > shown.innerWidth + 0.5) problems.push(`${at}: controls reach ${shown.rightmost}, past ${shown.innerWidth}: not wrapped`);
     }
     return problems.length ? problems.join(' ;; ') : undefined;
   });

@@ -139,6 +139,21 @@ case_silent_display() {
   kill -CONT "$extra_pid"
 }
 
+# An X authority file that is no regular file holds the X library before it
+# reaches the display: the line after 5 s names the file, not the display.
+# /dev/zero is read without end (5 s of CPU, so the game's run alone takes
+# it); a FIFO nobody writes to blocks its opening.
+case_stalling_authority() {
+  mkfifo "$work/cookie-pipe" || fail "cannot make a FIFO"
+  limit=10 want=1
+  says="the X authority file \"$work/cookie-pipe\" (XAUTHORITY) gives no cookie within 5 s: it is a named pipe, not a regular file$"
+  expect_refusal env XAUTHORITY="$work/cookie-pipe" "$battle" $game_args
+  [ "$took" -ge 4500 ] || fail "gave up on the authority file after $took ms, before its 5 s"
+  [ "$program" = battle ] || return 0
+  says='the X authority file "/dev/zero" (XAUTHORITY) gives no cookie within 5 s: it is a character device, not a regular file$'
+  expect_refusal env XAUTHORITY=/dev/zero "$battle" $game_args
+}
+
 # The display stops answering in the middle of the game (its server stopped):
 # SIGTERM and SIGHUP still end the game at once.
 case_display_stops_midgame() {
@@ -178,7 +193,7 @@ case_display_killed_midgame() {
 
 start_xvfb
 [ "$#" -gt 0 ] || set -- no_display odd_display_name invisible_driver few_descriptors \
-  refused_cookie silent_display display_stops_midgame display_killed_midgame
+  refused_cookie silent_display stalling_authority display_stops_midgame display_killed_midgame
 for name in "$@"; do
   script="display-faults $name"
   "case_$name"

@@ -15,11 +15,12 @@
   var kLinesKept = 100;
   var frames = 0;
 
-  // Each parameter of the address as two arguments of main: name, value.
+  // Each parameter of the address as two arguments of main: name, value,
+  // encoded again, so that a zero byte ("%00") does not end the C string.
   var parameters = new URLSearchParams(window.location.search);
   Module['arguments'] = [];
   parameters.forEach(function (value, name) {
-    Module['arguments'].push(name, value);
+    Module['arguments'].push(encodeURIComponent(name), encodeURIComponent(value));
   });
 
   var viewer = document.getElementById('viewer');
@@ -45,13 +46,25 @@
     var room = Math.min(roomWidth / width, roomHeight / height) * ratio;
     var whole = Math.floor(room);
     var deviceWidth = whole * width;
-    if (whole < 1 || whole < kWholeShare * room) {
-      var most = Math.max(4, Math.floor(room * width / 4) * 4);
-      deviceWidth = most;
-      for (var tried = most; tried > 4 && tried > most - 400; tried -= 4) {
-        if (kept(tried / ratio) && kept(tried * 3 / 4 / ratio)) { deviceWidth = tried; break; }
-      }
+    if (whole < 1 || whole < kWholeShare * room) deviceWidth = largestFitting(room, ratio);
+    return { width: deviceWidth / ratio, height: deviceWidth * 3 / 4 / ratio };
+  }
+  // The widest device width, a multiple of 4 that layout keeps, within room
+  // times the game's width.
+  function largestFitting(room, ratio) {
+    var most = Math.max(4, Math.floor(room * width / 4) * 4);
+    for (var tried = most; tried > 4 && tried > most - 400; tried -= 4) {
+      if (kept(tried / ratio) && kept(tried * 3 / 4 / ratio)) return tried;
     }
+    return most;
+  }
+  // The lines beneath never take the game below a readable size: its text
+  // 10 CSS px tall, the canvas 400 x 300, or all the room there is where
+  // that is less; past it they wrap beneath the game and the page scrolls.
+  var kReadableWidth = 400;
+  function readableSize(roomWidth, roomHeight, ratio) {
+    var room = Math.min(roomWidth / width, roomHeight / height, kReadableWidth / width) * ratio;
+    var deviceWidth = largestFitting(room, ratio);
     return { width: deviceWidth / ratio, height: deviceWidth * 3 / 4 / ratio };
   }
   Module['battleChooseSize'] = chooseSize;
@@ -68,14 +81,17 @@
     var roomWidth = full ? window.innerWidth : root.clientWidth;
     var roomHeight = window.innerHeight;
     var size = chooseSize(roomWidth, roomHeight, ratio);
+    var readable = readableSize(roomWidth, roomHeight, ratio);
     // The words and controls beneath stay in sight, and their text grows with
     // the game's, so that the room they take depends on the size chosen: the
-    // size only shrinks from round to round until they fit beneath it.
+    // size only shrinks from round to round until they fit beneath it, or
+    // down to the readable size.
     for (var round = 0; round < 8 && !full; round += 1) {
       turnHint.hidden = !(window.innerHeight > window.innerWidth && size.width < width);
       root.style.setProperty('--u', Math.min(1.5, size.width / width) + 'px');
       below.style.width = size.width + 'px';
       var next = chooseSize(roomWidth, Math.max(1, roomHeight - below.getBoundingClientRect().height), ratio);
+      if (next.width < readable.width) next = readable;
       if (next.width >= size.width) break;
       size = next;
     }
