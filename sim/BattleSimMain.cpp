@@ -12,6 +12,7 @@
 #include "platform/StandardDescriptors.h"
 #include "sim/ChosenGame.h"
 #include "sim/CompareMode.h"
+#include "sim/MergeMode.h"
 #include "sim/SimOptions.h"
 #include "sim/StatsMode.h"
 #include "sim/TraceMode.h"
@@ -46,6 +47,8 @@ int RunBattleSim(int argc, char** argv) {
       return RunChannel(options.viewer, FrontEndOf);
     case SimMode::kCompare:
       return RunCompare(options.compare);
+    case SimMode::kMerge:
+      return RunMerge(options.merge);
   }
   return 0;
 }

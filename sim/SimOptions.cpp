@@ -41,6 +41,7 @@ struct Arguments {
   std::optional<std::uint64_t> seed;
   std::optional<std::int64_t> pauses;
   std::optional<std::int64_t> games;
+  std::optional<std::int64_t> first_game;
   std::optional<int> jobs;
   std::optional<std::int64_t> max_battles;
   std::optional<int> pause_ms;
@@ -49,8 +50,9 @@ struct Arguments {
   std::optional<std::string> records;
   std::optional<std::string> window_id;
   std::optional<int> display_index;
-  // Read from the parser's results instead (CheckCompare).
+  // Read from the parser's results instead (CheckCompare, CheckMerge).
   std::vector<std::string> compare;
+  std::vector<std::string> merge;
 };
 
 // X resource ids are 29 bits wide.
@@ -127,12 +129,17 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
             "With --trace: stop after N frames.");
   AddNumber(app, "--games", given.games, "N", 1, static_cast<std::uint64_t>(kMostGames),
             "Play N whole games and print balance statistics.");
+  AddNumber(app, "--first-game", given.first_game, "K", 0,
+            static_cast<std::uint64_t>(kLastFirstGame),
+            "With --games: play games K to K+N-1 of the seed's run instead of 0 to N-1 (default "
+            "0), one shard of a run that --merge puts together.");
   AddNumber(app, "--jobs", given.jobs, "J", 1, kMostJobs,
             "With --games, --notable or --channel: games played at once (default: the number of "
             "cores).");
   AddNumber(app, "--max-battles", given.max_battles, "B", 1, kLargestCount,
             "With --games: a game still going after B battles stops there (default 1000000).");
-  AddFlag(app, "--json", given.json, "With --games: print the statistics as one JSON object.");
+  AddFlag(app, "--json", given.json,
+          "With --games or --merge: print the statistics as one JSON object.");
   Valued(app.add_option("--records", given.records,
                         "With --games: also write one line per game, in game order, to FILE: "
                         "comma-separated values under a header when FILE ends in .csv, one JSON "
@@ -180,6 +187,11 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
                  "their differences, and exit with status 1 when one differs significantly, 0 "
                  "when none does.")
       ->type_name("A.json B.json");
+  app.add_option("--merge", given.merge,
+                 "Add up saved outputs of --games --json that are shards of one run (the same "
+                 "seed, --max-battles and build; --first-game K --games N each, every game in "
+                 "exactly one) and print the statistics of that run, as it prints them itself.")
+      ->type_name("A.json B.json ...");
   AddFlag(app, "-V,--version", given.version,
           "Print the version, the licence and the font's, and exit.");
 }
@@ -216,6 +228,7 @@ Checked CheckStatistics(const Arguments& given, int default_jobs) {
   SimOptions options;
   options.mode = SimMode::kStatistics;
   options.stats = {*given.games,
+                   given.first_game.value_or(0),
                    given.seed.value_or(0),
                    given.jobs.value_or(default_jobs),
                    given.max_battles.value_or(StatsOptions{}.max_battles),
@@ -315,6 +328,19 @@ Checked CheckCompare(const CLI::App& app) {
   return options;
 }
 
+// The files, however many --merge took them.
+Checked CheckMerge(const CLI::App& app, const Arguments& given) {
+  const std::vector<std::string>& files = app.get_option("--merge")->results();
+  if (files.empty() || std::any_of(files.begin(), files.end(),
+                                   [](const std::string& file) { return file.empty(); })) {
+    return Refuse("--merge takes one or more files, A.json B.json ...");
+  }
+  SimOptions options;
+  options.mode = SimMode::kMerge;
+  options.merge = {files, given.json};
+  return options;
+}
+
 // What battle-sim can do: the option that chooses each mode, its line of the
 // usage, the other options it takes, and how its options are checked once
 // every value is known to be well formed and each option is one the mode
@@ -335,8 +361,9 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        {"--random-file", "--seed", "--pauses"},
        [](const CLI::App&, const Arguments& given, int) { return CheckTrace(given); }},
       {"--games",
-       "--games N [--seed S] [--jobs J] [--max-battles B] [--json] [--records FILE]",
-       {"--seed", "--jobs", "--max-battles", "--json", "--records"},
+       "--games N [--first-game K] [--seed S] [--jobs J] [--max-battles B] [--json] "
+       "[--records FILE]",
+       {"--first-game", "--seed", "--jobs", "--max-battles", "--json", "--records"},
        [](const CLI::App&, const Arguments& given, int default_jobs) {
          return CheckStatistics(given, default_jobs);
        }},
@@ -385,6 +412,10 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        "--compare A.json B.json",
        {},
        [](const CLI::App& app, const Arguments&, int) { return CheckCompare(app); }},
+      {"--merge",
+       "--merge A.json B.json ... [--json]",
+       {"--json"},
+       [](const CLI::App& app, const Arguments& given, int) { return CheckMerge(app, given); }},
   };
 }
 
@@ -566,6 +597,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
   }
   // --compare takes two files; fewer are refused in our words (CheckCompare).
   app.get_option("--compare")->expected(0, 2);
+  // --merge takes any number, up to the next option.
+  app.get_option("--merge")->expected(0, CLI::detail::expected_max_vector_size);
   const std::vector<Mode> modes = Modes(record);
   try {
     app.parse(argc, argv);
@@ -588,8 +621,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
     }
   }
   for (const CLI::Option* option : app.get_options()) {
-    // --compare counts its files itself (CheckCompare).
-    if (option->get_name() == "--compare") continue;
+    // --compare and --merge count their files themselves.
+    if (option->get_name() == "--compare" || option->get_name() == "--merge") continue;
     const bool valued = option->get_items_expected_max() > 0;
     if (valued && option->count() > 0 && option->results().back().empty()) {
       return Refuse(option->get_name() + " needs a value " + option->get_type_name());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -8,6 +9,7 @@
 #include "frontends/FrontEnds.h"
 #include "play/ChosenRandom.h"
 #include "sim/CompareMode.h"
+#include "sim/MergeMode.h"
 #include "sim/RecordOptions.h"
 
 namespace battle::sim {
@@ -21,7 +23,8 @@ enum class SimMode {
   kWatch,
   kNotable,
   kChannel,
-  kCompare
+  kCompare,
+  kMerge
 };
 
 // battle-sim --trace (--random-file FILE | --seed S) [--pauses N]
@@ -32,10 +35,12 @@ struct TraceOptions {
   std::optional<std::int64_t> pauses;
 };
 
-// battle-sim --games N [--seed S] [--jobs J] [--max-battles B] [--json]
-//            [--records FILE]
+// battle-sim --games N [--first-game K] [--seed S] [--jobs J] [--max-battles B]
+//            [--json] [--records FILE]
 struct StatsOptions {
   std::int64_t games = 0;
+  // Plays games K to K + N - 1 of the seed's run: one shard of it.
+  std::int64_t first_game = 0;
   std::uint64_t seed = 0;
   int jobs = 1;
   std::int64_t max_battles = 1'000'000;
@@ -92,6 +97,7 @@ struct SimOptions {
   RecordOptions record;
   ViewerOptions viewer;
   CompareOptions compare;
+  MergeOptions merge;
 };
 
 // What to do instead of running: print help or the version (status 0), or
@@ -108,6 +114,9 @@ int Finish(const CommandLineExit& exit);
 
 using play::kBadUsageStatus;
 inline constexpr std::int64_t kMostGames = 1'000'000;
+// So that the number of the last game of a shard always fits.
+inline constexpr std::int64_t kLastFirstGame =
+    std::numeric_limits<std::int64_t>::max() - kMostGames;
 inline constexpr int kMostJobs = 4096;
 inline constexpr int kLongestPauseMs = 3'600'000;
 
