@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/ShownText.h"
+#include "sim/HtmlReport.h"
 #include "sim/SavedRun.h"
 #include "sim/SimOptions.h"
 #include "sim/StatsReport.h"
@@ -99,6 +100,14 @@ int RunMerge(const MergeOptions& options) {
   }
   const SavedRun& first = shards.front().run;
   const BalanceSummary summary = all.Summarise(first.seed, first.max_battles, first.first_game);
+  if (options.report) {
+    int status = 0;
+    const std::unique_ptr<record::OutputFile> file =
+        OpenReport(*options.report, options.overwrite, status);
+    if (!file) return status;
+    const ReportOrigin origin{options.command_line, DateNow(), first.build};
+    if (!FinishReport(*file, *options.report, FormatSummaryHtml(summary, origin))) return 1;
+  }
   // The run is the shards' builds', not the merging program's.
   const std::string report =
       options.json ? FormatSummaryJson(summary, first.build) : FormatSummaryText(summary);

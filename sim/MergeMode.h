@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace battle::sim {
 struct MergeOptions {
   std::vector<std::string> files;
   bool json = false;
+  // As with --games: a page of the merged run.
+  std::optional<std::string> report;
+  bool overwrite = false;
+  std::string command_line;
 };
 
 // Adds the shards' counts together and prints the statistics of the run they

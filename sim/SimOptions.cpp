@@ -17,6 +17,7 @@
 #include "platform/WholeNumber.h"
 #include "sim/GameRecords.h"
 #include "sim/HelpText.h"
+#include "sim/HtmlReport.h"
 
 namespace battle::sim {
 namespace {
@@ -48,6 +49,7 @@ struct Arguments {
   std::optional<std::int64_t> notable;
   std::optional<std::int64_t> max_pauses;
   std::optional<std::string> records;
+  std::optional<std::string> report;
   std::optional<std::string> window_id;
   std::optional<int> display_index;
   // Read from the parser's results instead (CheckCompare, CheckMerge).
@@ -145,6 +147,11 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
                         "comma-separated values under a header when FILE ends in .csv, one JSON "
                         "object per line when it ends in .jsonl. FILE must not exist yet."))
       ->type_name("FILE");
+  Valued(app.add_option("--report", given.report,
+                        "With --games or --merge: also write the statistics as one HTML page, "
+                        "with bars and histograms, to FILE.html (refused if it exists, but with "
+                        "--overwrite)."))
+      ->type_name("FILE.html");
   AddFlag(app, "--window", given.window,
           "Play one chosen game in the game's window, with its keys and closing.");
   AddFlag(app, "--terminal", given.terminal,
@@ -213,7 +220,20 @@ Checked CheckTrace(const Arguments& given) {
   return options;
 }
 
-Checked CheckStatistics(const Arguments& given, int default_jobs) {
+// --report's page: a name that ends in .html, and --overwrite only with it.
+std::optional<CommandLineExit> CheckReport(const Arguments& given, bool overwrite) {
+  if (overwrite && !given.report) return Refuse("--overwrite needs --report FILE.html here");
+  if (!given.report) return std::nullopt;
+  const std::string& path = *given.report;
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".html") != 0) {
+    return Refuse("--report " + QuotedText(path) + ": the name must end in .html");
+  }
+  return std::nullopt;
+}
+
+Checked CheckStatistics(const Arguments& given, bool overwrite, int default_jobs) {
+  if (auto refusal = CheckReport(given, overwrite)) return *refusal;
   if (given.records) {
     const std::string& path = *given.records;
     if (!RecordsFormatOf(path)) {
@@ -233,7 +253,10 @@ Checked CheckStatistics(const Arguments& given, int default_jobs) {
                    given.jobs.value_or(default_jobs),
                    given.max_battles.value_or(StatsOptions{}.max_battles),
                    given.json,
-                   given.records};
+                   given.records,
+                   given.report,
+                   overwrite,
+                   {}};
   return options;
 }
 
@@ -329,7 +352,7 @@ Checked CheckCompare(const CLI::App& app) {
 }
 
 // The files, however many --merge took them.
-Checked CheckMerge(const CLI::App& app, const Arguments& given) {
+Checked CheckMerge(const CLI::App& app, const Arguments& given, bool overwrite) {
   const std::vector<std::string>& files = app.get_option("--merge")->results();
   if (files.empty() || std::any_of(files.begin(), files.end(),
                                    [](const std::string& file) { return file.empty(); })) {
@@ -337,7 +360,8 @@ Checked CheckMerge(const CLI::App& app, const Arguments& given) {
   }
   SimOptions options;
   options.mode = SimMode::kMerge;
-  options.merge = {files, given.json};
+  if (auto refusal = CheckReport(given, overwrite)) return *refusal;
+  options.merge = {files, given.json, given.report, overwrite, {}};
   return options;
 }
 
@@ -362,10 +386,11 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        [](const CLI::App&, const Arguments& given, int) { return CheckTrace(given); }},
       {"--games",
        "--games N [--first-game K] [--seed S] [--jobs J] [--max-battles B] [--json] "
-       "[--records FILE]",
-       {"--first-game", "--seed", "--jobs", "--max-battles", "--json", "--records"},
-       [](const CLI::App&, const Arguments& given, int default_jobs) {
-         return CheckStatistics(given, default_jobs);
+       "[--records FILE] [--report FILE.html [--overwrite]]",
+       {"--first-game", "--seed", "--jobs", "--max-battles", "--json", "--records", "--report",
+        "--overwrite"},
+       [&record](const CLI::App&, const Arguments& given, int default_jobs) {
+         return CheckStatistics(given, record.overwrite, default_jobs);
        }},
       {"--window",
        "--window (--random-file FILE | --seed S) [--pause-ms M]",
@@ -413,9 +438,11 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        {},
        [](const CLI::App& app, const Arguments&, int) { return CheckCompare(app); }},
       {"--merge",
-       "--merge A.json B.json ... [--json]",
-       {"--json"},
-       [](const CLI::App& app, const Arguments& given, int) { return CheckMerge(app, given); }},
+       "--merge A.json B.json ... [--json] [--report FILE.html [--overwrite]]",
+       {"--json", "--report", "--overwrite"},
+       [&record](const CLI::App& app, const Arguments& given, int) {
+         return CheckMerge(app, given, record.overwrite);
+       }},
   };
 }
 
@@ -630,7 +657,11 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
     if (option->count() > 1) return Refuse(option->get_name() + " is given more than once");
   }
   if (given.version) return CommandLineExit{0, kVersionText, ""};
-  return CheckMode(app, modes, given, default_jobs);
+  Checked checked = CheckMode(app, modes, given, default_jobs);
+  if (auto* options = std::get_if<SimOptions>(&checked)) {
+    options->stats.command_line = options->merge.command_line = ShownCommandLine(argc, argv);
+  }
+  return checked;
 }
 
 int Finish(const CommandLineExit& exit) {

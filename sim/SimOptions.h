@@ -36,7 +36,7 @@ struct TraceOptions {
 };
 
 // battle-sim --games N [--first-game K] [--seed S] [--jobs J] [--max-battles B]
-//            [--json] [--records FILE]
+//            [--json] [--records FILE] [--report FILE.html [--overwrite]]
 struct StatsOptions {
   std::int64_t games = 0;
   // Plays games K to K + N - 1 of the seed's run: one shard of it.
@@ -47,6 +47,11 @@ struct StatsOptions {
   bool json = false;
   // A new file, named *.csv or *.jsonl, for one line per game.
   std::optional<std::string> records;
+  // The page of --report, which may replace a file with overwrite.
+  std::optional<std::string> report;
+  bool overwrite = false;
+  // The line as given, for the page.
+  std::string command_line;
 };
 
 // battle-sim (--window | --terminal) (--random-file FILE | --seed S) [--pause-ms M]

@@ -11,6 +11,7 @@
 #include "platform/ShownText.h"
 #include "play/RandomFile.h"
 #include "record/OutputFile.h"
+#include "sim/HtmlReport.h"
 #include "sim/ManyGames.h"
 #include "sim/ProgressLine.h"
 #include "sim/StatsReport.h"
@@ -36,6 +37,14 @@ BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::in
 }
 
 int RunStatistics(const StatsOptions& options) {
+  // The page's file first: a name that cannot be written is refused before
+  // the games are played.
+  std::unique_ptr<record::OutputFile> report_file;
+  if (options.report) {
+    int status = 0;
+    report_file = OpenReport(*options.report, options.overwrite, status);
+    if (!report_file) return status;
+  }
   std::unique_ptr<record::OutputFile> records_file;
   std::optional<RecordsWriter> records;
   if (options.records) {
@@ -75,6 +84,11 @@ int RunStatistics(const StatsOptions& options) {
 
   const BalanceSummary summary =
       tally.Summarise(options.seed, options.max_battles, options.first_game);
+  if (report_file &&
+      !FinishReport(*report_file, *options.report,
+                    FormatSummaryHtml(summary, {options.command_line, DateNow(), ThisBuild()}))) {
+    return 1;
+  }
   const std::string report = options.json ? FormatSummaryJson(summary) : FormatSummaryText(summary);
   std::fwrite(report.data(), 1, report.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

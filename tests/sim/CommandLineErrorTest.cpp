@@ -190,7 +190,8 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--notable", "5", "--fullscreen"},
        "--fullscreen goes with --watch or --channel, not --notable"},
       {{"--json", "--notable", "3"}, "--json goes with --games or --merge, not --notable"},
-      {{"--trace", "--seed", "1", "--overwrite"}, "--overwrite goes with --record, not --trace"},
+      {{"--trace", "--seed", "1", "--overwrite"},
+       "--overwrite goes with --games, --record or --merge, not --trace"},
       {{"--games", "3", "--max-pauses", "5"},
        "--max-pauses goes with --watch, --notable or --channel, not --games"},
       // --terminal and --notable N are modes of their own unless a mode that
@@ -245,6 +246,12 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
        "--first-game: \"9223372036853775808\" is not a whole number from 0 to "
        "9223372036853775807"},
       {{"--merge", "a", "--compare", "a", "b"}, "--compare and --merge" + choose},
+      {{"--games", "2", "--report", "r.htm"}, "--report \"r.htm\": the name must end in .html"},
+      {{"--merge", "a", "--report", "/tmp/.html"},
+       "--report \"/tmp/.html\": the name must end in .html"},
+      {{"--games", "2", "--overwrite"}, "--overwrite needs --report FILE.html here"},
+      {{"--trace", "--seed", "1", "--report", "r.html"},
+       "--report goes with --games or --merge, not --trace"},
       // Random files, read before anything is shown.
       {{"--trace", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
       {{"--watch", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
@@ -429,7 +436,7 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
   for (const char* usage : {
            "--trace (--random-file FILE | --seed S) [--pauses N]",
            "--games N [--first-game K] [--seed S] [--jobs J] [--max-battles B] [--json] "
-           "[--records FILE]",
+           "[--records FILE] [--report FILE.html [--overwrite]]",
            "--window (--random-file FILE | --seed S) [--pause-ms M]",
            "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
            kRecordUsage,

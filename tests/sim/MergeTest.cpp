@@ -37,6 +37,7 @@ TEST(MergeTest, ShardsMergeToTheBytesOfTheWholeRun) {
   const SimRun whole = RunBattleSim({"--games", "10000", "--json"});
   ASSERT_EQ(whole.exit_status, 0) << whole.err;
   std::vector<std::string> shards;
+  shards.reserve(4);
   for (int shard = 0; shard < 4; ++shard) {
     shards.push_back(
         files.Write("shard" + std::to_string(shard) + ".json", Games(2500, 2500 * shard)));
@@ -128,6 +129,45 @@ TEST(MergeTest, ShardsThatDoNotMakeOneRunAreRefused) {
     EXPECT_EQ(run.out, "") << bad.message;
     EXPECT_EQ(run.err, "battle-sim: --merge: " + bad.message + "\n");
   }
+}
+
+// The page of --report: the same for a run and for its shards merged, but
+// for the line that made it and when; written whole under its name, and an
+// existing one replaced only with --overwrite.
+TEST(MergeTest, TheReportPageOfARunAndOfItsMerge) {
+  const ScratchDirectory files;
+  const std::string& dir = files.Path();
+  const std::string page = dir + "/run.html";
+  const SimRun run = RunBattleSim({"--games", "200", "--json", "--report", page});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string a = files.Write("a.json", Games(80, 0));
+  const std::string b = files.Write("b.json", Games(120, 80));
+  const std::string merged = dir + "/merged.html";
+  const SimRun merge = Merge({b, a, "--report", merged});
+  ASSERT_EQ(merge.exit_status, 0) << merge.err;
+  EXPECT_EQ(merge.out, run.out);
+  const auto body = [](const std::string& html) { return html.substr(0, html.find("<footer>")); };
+  const std::string html = ReadFile(page);
+  EXPECT_EQ(body(ReadFile(merged)), body(html));
+  EXPECT_NE(html.find("<h1>Balance of 200 games from seed 0</h1>"), std::string::npos);
+  EXPECT_NE(html.find("--games 200 --json --report " + page + "</code>"), std::string::npos);
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_EQ(html.rfind("</html>\n"), html.size() - 8);
+
+  // An existing page stays as it was, before any game is played.
+  const SimRun again = RunBattleSim({"--games", "1000000", "--report", page});
+  EXPECT_EQ(again.exit_status, 2);
+  EXPECT_EQ(again.out, "");
+  EXPECT_EQ(again.err,
+            "battle-sim: --report: " + page + " exists; give --overwrite to replace it\n");
+  EXPECT_EQ(ReadFile(page), html);
+  const SimRun replaced = Merge({a, "--report", page, "--overwrite"}, false);
+  EXPECT_EQ(replaced.exit_status, 0) << replaced.err;
+  EXPECT_NE(ReadFile(page).find("<h1>Balance of 80 games from seed 0</h1>"), std::string::npos);
+  // A page that cannot be written is no page at all.
+  const SimRun nowhere = RunBattleSim({"--games", "2", "--report", dir + "/none/r.html"});
+  EXPECT_EQ(nowhere.exit_status, 1);
+  EXPECT_EQ(nowhere.out, "");
 }
 
 // A shard's records are the lines of those games in the run's records: the
