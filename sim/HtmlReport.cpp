@@ -85,11 +85,10 @@ std::string ShareBar(const std::string& figure, const std::string& label, const 
 }
 
 std::string ShareCells(const Share& share) {
-  if (share.of == 0) return "<td class=\"number\">-</td><td class=\"number\">-</td><td>-</td>";
-  return Format("<td class=\"number\">%lld</td><td class=\"number\">%s</td><td>%s to %s</td>",
+  if (share.of == 0) return R"(<td class="number">-</td><td class="number">-</td><td>-</td>)";
+  return Format(R"(<td class="number">%lld</td><td class="number">%s</td><td>%s</td>)",
                 Long(share.count), ShownPercent(share).c_str(),
-                Format("%.1f", 100 * share.interval.low).c_str(),
-                Format("%.1f", 100 * share.interval.high).c_str());
+                ShownInterval(share.interval).c_str());
 }
 
 std::string BossTable(const BalanceSummary& summary) {
@@ -132,7 +131,7 @@ std::string ChartStart(const std::string& id, const std::string& label) {
 }
 
 std::string AxisText(double x, double y, const std::string& anchor, const std::string& text) {
-  return Format("<text x=\"%s\" y=\"%s\" text-anchor=\"%s\">%s</text>", Length(x).c_str(),
+  return Format(R"(<text x="%s" y="%s" text-anchor="%s">%s</text>)", Length(x).c_str(),
                 Length(y).c_str(), anchor.c_str(), Escaped(text).c_str());
 }
 
@@ -150,9 +149,9 @@ std::string HistogramChart(const std::string& id, const std::string& what, const
   html +=
       ChartStart(id, what + ": " + Format("%lld", Long(low)) + " to " + Format("%lld", Long(high)) +
                          " " + unit + ", at most " + Counted(most, "game") + " at one value");
-  html += Format("<line x1=\"%s\" y1=\"%s\" x2=\"%s\" y2=\"%s\" class=\"axis\"/>",
-                 Length(kLeft).c_str(), Length(kTop + kChartHeight).c_str(),
-                 Length(kLeft + kChartWidth).c_str(), Length(kTop + kChartHeight).c_str());
+  html += Format(R"(<line x1="%s" y1="%s" x2="%s" y2="%s" class="axis"/>)", Length(kLeft).c_str(),
+                 Length(kTop + kChartHeight).c_str(), Length(kLeft + kChartWidth).c_str(),
+                 Length(kTop + kChartHeight).c_str());
   for (const auto& [value, times] : entries) {
     const double height = static_cast<double>(times) / static_cast<double>(most) * kChartHeight;
     html += Format(
@@ -194,9 +193,9 @@ std::string SurvivalChart(const BalanceSummary& summary) {
                          std::to_string(low + 1) + " to " +
                          Percent(static_cast<double>(points.back().second) / games) +
                          " past level " + std::to_string(high));
-  html += Format("<line x1=\"%s\" y1=\"%s\" x2=\"%s\" y2=\"%s\" class=\"axis\"/>",
-                 Length(kLeft).c_str(), Length(kTop + kChartHeight).c_str(),
-                 Length(kLeft + kChartWidth).c_str(), Length(kTop + kChartHeight).c_str());
+  html += Format(R"(<line x1="%s" y1="%s" x2="%s" y2="%s" class="axis"/>)", Length(kLeft).c_str(),
+                 Length(kTop + kChartHeight).c_str(), Length(kLeft + kChartWidth).c_str(),
+                 Length(kTop + kChartHeight).c_str());
   // A step down at each level where games ended.
   std::string line = Length(x(low)) + "," + Length(y(1));
   double share = 1;
@@ -205,7 +204,7 @@ std::string SurvivalChart(const BalanceSummary& summary) {
     share = static_cast<double>(going) / games;
     line += " " + Length(x(level)) + "," + Length(y(share));
   }
-  html += "<polyline class=\"curve\" points=\"" + line + "\"/>";
+  html += R"(<polyline class="curve" points=")" + line + R"("/>)";
   for (const auto& [level, going] : points) {
     const double part = static_cast<double>(going) / games;
     html += Format(
@@ -272,11 +271,12 @@ std::string FormatSummaryHtml(const BalanceSummary& summary, const ReportOrigin&
       Escaped(title) + " - battle</title>\n<style>" + Style() +
       "</style>\n</head>\n<body>\n<header>\n<h1>" + Escaped(title) + "</h1>\n";
   html += Format(
-      "<p>At most %s a game. Ended: %lld of %lld games (%s%%, 95%% interval %.1f to %.1f); "
-      "still going: %lld, of which %lld can no longer end.</p>\n",
+      "<p>At most %s a game. Ended: %lld of %lld games (%s%%, 95%% interval %s); still "
+      "going: %lld, of which %lld can no longer end.</p>\n",
       Counted(summary.max_battles, "battle").c_str(), Long(summary.ended), Long(summary.games),
-      ShownPercent(summary.ended_share).c_str(), 100 * summary.ended_share.interval.low,
-      100 * summary.ended_share.interval.high, Long(summary.still_going), Long(summary.endless));
+      ShownPercent(summary.ended_share).c_str(),
+      ShownInterval(summary.ended_share.interval).c_str(), Long(summary.still_going),
+      Long(summary.endless));
   html += "</header>\n<main>\n<h2>Bosses</h2>\n" + BossTable(summary);
   html += "<h2>Histograms</h2>\n<p>Of the games that ended, but the defeats: of all games.</p>\n";
   html += HistogramChart("final-level", "Final level", "level", summary.final_level_counts);

@@ -121,6 +121,8 @@ std::string HoursAndMinutes(std::int64_t seconds) {
 
 std::string ShownPercent(const Share& share) { return Percent(share); }
 
+std::string ShownInterval(const Interval<double>& interval) { return PercentInterval(interval); }
+
 std::string BuildVersion() { return BATTLE_SIM_VERSION; }
 
 std::string BuildCommit() { return BATTLE_SIM_COMMIT; }

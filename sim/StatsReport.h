@@ -23,6 +23,9 @@ std::string FormatSummaryJson(const BalanceSummary& summary, const BuildId& buil
 // A share in percent to one place, as the report shows it: never 0.0 for
 // some nor 100.0 for less than all.
 std::string ShownPercent(const Share& share);
+// Its interval as the report shows it: "[62.5, 63.9]", an end 0.0 or 100.0
+// only when it is exactly that.
+std::string ShownInterval(const Interval<double>& interval);
 // Game time as a person watching sits through it: "12 h 05 min".
 std::string HoursAndMinutes(std::int64_t seconds);
 // The project's version, and the commit it was configured from ("unknown"
