@@ -159,6 +159,26 @@ std::int64_t Histogram::SumOfSquares() const {
   return sum;
 }
 
+BalanceTally::BalanceTally(const TallyCounts& counts)
+    : games_(counts.games),
+      endless_(counts.endless),
+      total_battles_(counts.total_battles),
+      fought_(counts.fought),
+      beaten_(counts.beaten) {
+  const auto fill = [](Histogram& histogram, const Entries& entries) {
+    for (const auto& [value, times] : entries) histogram.Add(value, times);
+  };
+  fill(final_levels_, counts.final_levels);
+  fill(battles_, counts.battles);
+  fill(seconds_, counts.seconds);
+  fill(defeats_per_game_, counts.defeats_per_game);
+  // Each game adds its defeats to both.
+  defeats_ = defeats_per_game_.Sum();
+  for (std::size_t boss = 0; boss < met_levels_.size(); ++boss) {
+    fill(met_levels_[boss], counts.met_levels[boss]);
+  }
+}
+
 void BalanceTally::Add(const play::GameOutcome& record) {
   ++games_;
   total_battles_ += record.battles;
@@ -192,10 +212,12 @@ void BalanceTally::Merge(const BalanceTally& other) {
   }
 }
 
-BalanceSummary BalanceTally::Summarise(std::uint64_t seed, std::int64_t max_battles) const {
+BalanceSummary BalanceTally::Summarise(std::uint64_t seed, std::int64_t max_battles,
+                                       std::int64_t first_game) const {
   BalanceSummary summary;
   summary.seed = seed;
   summary.max_battles = max_battles;
+  summary.first_game = first_game;
   summary.games = games_;
   summary.ended = final_levels_.Count();
   summary.still_going = games_ - summary.ended;
@@ -232,6 +254,7 @@ BalanceSummary BalanceTally::Summarise(std::uint64_t seed, std::int64_t max_batt
 
   summary.final_level_counts = final_levels_.Entries();
   summary.battles_counts = battles_.Entries();
+  summary.seconds_counts = seconds_.Entries();
   summary.defeats_counts = defeats_per_game_.Entries();
   Histogram minutes;
   for (const auto& [seconds, times] : seconds_.Entries()) minutes.Add(seconds / 60, times);

@@ -128,6 +128,9 @@ struct Mean {
 struct BalanceSummary {
   std::uint64_t seed = 0;
   std::int64_t max_battles = 0;
+  // The games are numbers first_game to first_game + games - 1 of the seed's
+  // sequence: a whole run from 0, or one shard of it.
+  std::int64_t first_game = 0;
   std::int64_t games = 0;
   std::int64_t ended = 0;
   std::int64_t still_going = 0;
@@ -149,6 +152,7 @@ struct BalanceSummary {
   // over all games. Minutes are whole minutes of game time, rounded down.
   Entries final_level_counts;
   Entries battles_counts;
+  Entries seconds_counts;
   Entries minutes_counts;
   Entries defeats_counts;
   // At each level at which some game ended: the games still going past it,
@@ -156,14 +160,32 @@ struct BalanceSummary {
   Entries still_going_past_level;
 };
 
+// The counts a summary is made of, as a saved summary holds them: enough to
+// make its tally again and merge it with others.
+struct TallyCounts {
+  std::int64_t games = 0;
+  std::int64_t endless = 0;
+  std::int64_t total_battles = 0;
+  Entries final_levels;
+  Entries battles;
+  Entries seconds;
+  Entries defeats_per_game;
+  std::array<std::int64_t, GameState::kBosses> fought{};
+  std::array<std::int64_t, GameState::kBosses> beaten{};
+  std::array<Entries, GameState::kBosses> met_levels{};
+};
+
 // The running totals of any number of games, in constant memory. Games may be
-// added in any order and tallies of separate threads merged: the summary is
-// the same.
+// added in any order and tallies of separate threads, or of separate runs of
+// other games, merged: the summary is the same.
 class BalanceTally {
  public:
+  BalanceTally() = default;
+  explicit BalanceTally(const TallyCounts& counts);
   void Add(const play::GameOutcome& record);
   void Merge(const BalanceTally& other);
-  BalanceSummary Summarise(std::uint64_t seed, std::int64_t max_battles) const;
+  BalanceSummary Summarise(std::uint64_t seed, std::int64_t max_battles,
+                           std::int64_t first_game = 0) const;
 
  private:
   std::int64_t games_ = 0;

@@ -13,6 +13,7 @@
 #include "sim/ChosenGame.h"
 #include "sim/CompareMode.h"
 #include "sim/LinesMode.h"
+#include "sim/MergeMode.h"
 #include "sim/SimOptions.h"
 #include "sim/StatsMode.h"
 #include "sim/TraceMode.h"
@@ -49,6 +50,8 @@ int RunBattleSim(int argc, char** argv) {
       return RunChannel(options.viewer, FrontEndOf);
     case SimMode::kCompare:
       return RunCompare(options.compare);
+    case SimMode::kMerge:
+      return RunMerge(options.merge);
   }
   return 0;
 }

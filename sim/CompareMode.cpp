@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/ShownText.h"
 #include "sim/BalanceStats.h"
+#include "sim/SavedRun.h"
 #include "sim/SimOptions.h"
 #include "sim/StatsReport.h"
 
@@ -24,65 +23,10 @@ using nlohmann::json;
 // The level at which the whole table may wrongly call anything different.
 constexpr double kAlpha = 0.05;
 
-// Far more than the JSON of a million games, whose histograms have a few
-// hundred values each: a bigger file (/dev/zero) is something else.
-constexpr std::size_t kLargestFile = 16U << 20U;
-
-// What is wrong with a file, in words that follow its name.
-class BadRun : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 std::string Format(const char* format, auto... values) {
   char line[256];
   std::snprintf(line, sizeof line, format, values...);
   return line;
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw BadRun(std::strerror(errno));
-  std::string text;
-  char block[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-    text.append(block, got);
-    if (text.size() > kLargestFile) {
-      std::fclose(file);
-      throw BadRun("too large for the JSON of --games --json");
-    }
-  }
-  const int error = std::ferror(file) != 0 ? errno : 0;
-  std::fclose(file);
-  if (error != 0) throw BadRun(std::strerror(error));
-  return text;
-}
-
-const json& Field(const json& object, const char* key) {
-  if (!object.is_object() || !object.contains(key)) {
-    throw BadRun(std::string("not the JSON of --games --json (no \"") + key + "\")");
-  }
-  return object[key];
-}
-
-std::int64_t WholeField(const json& object, const char* key) {
-  const json& value = Field(object, key);
-  if (value.is_number_unsigned() &&
-      value.get<std::uint64_t>() <=
-          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-    return static_cast<std::int64_t>(value.get<std::uint64_t>());
-  }
-  if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
-    return value.get<std::int64_t>();
-  }
-  throw BadRun(std::string("\"") + key + "\" is not a whole number of 0 or more");
-}
-
-std::string TextField(const json& object, const char* key) {
-  const json& value = Field(object, key);
-  if (!value.is_string()) throw BadRun(std::string("\"") + key + "\" is not text");
-  return value.get<std::string>();
 }
 
 Share CountedShare(std::int64_t count, std::int64_t of, const char* what) {
@@ -144,6 +88,8 @@ struct Run {
   std::int64_t games = 0;
   std::uint64_t seed = 0;
   std::int64_t max_battles = 0;
+  // Runs saved before shards were told apart all began at game 0.
+  std::int64_t first_game = 0;
   std::string version;
   std::string commit;
   Share ended;
@@ -161,7 +107,7 @@ struct Run {
 };
 
 Run ReadRun(const std::string& path) {
-  json whole = json::parse(ReadWhole(path), nullptr, false);
+  json whole = json::parse(ReadSavedFile(path), nullptr, false);
   if (whole.is_discarded()) throw BadRun("not JSON");
   if (!whole.is_object()) throw BadRun("not the JSON of --games --json (not an object)");
   Run run;
@@ -171,6 +117,7 @@ Run ReadRun(const std::string& path) {
   if (!seed.is_number_unsigned()) throw BadRun("\"seed\" is not a whole number of 0 or more");
   run.seed = seed.get<std::uint64_t>();
   run.max_battles = WholeField(whole, "max_battles");
+  if (whole.contains("first_game")) run.first_game = WholeField(whole, "first_game");
   const json& version = Field(whole, "version");
   run.version = TextField(version, "battle_sim");
   run.commit = TextField(version, "commit");
@@ -266,9 +213,13 @@ Row MedianRow(const std::string& label, const std::optional<std::int64_t>& a,
 }
 
 std::string RunLine(const char* letter, const Run& run) {
-  return Format("%s: %s: %s from seed %llu, at most %s each; battle-sim %s, commit %s\n", letter,
+  const std::string range =
+      run.first_game == 0 ? ""
+                          : Format(" (games %lld to %lld)", static_cast<long long>(run.first_game),
+                                   static_cast<long long>(run.first_game + run.games - 1));
+  return Format("%s: %s: %s from seed %llu%s, at most %s each; battle-sim %s, commit %s\n", letter,
                 run.shown_name.c_str(), Counted(run.games, "game").c_str(),
-                static_cast<unsigned long long>(run.seed),
+                static_cast<unsigned long long>(run.seed), range.c_str(),
                 Counted(run.max_battles, "battle").c_str(), PrintableText(run.version).c_str(),
                 PrintableText(run.commit).c_str());
 }
@@ -324,7 +275,7 @@ std::string Table(const Run& a, const Run& b, const std::vector<Row>& rows, bool
   std::string text = RunLine("A", a) + RunLine("B", b);
   if (identical_runs) {
     text +=
-        "Both runs played the same games (the same number, seed and most battles):\n"
+        "Both runs played the same games (the same numbers, seed and most battles):\n"
         "their figures must be identical, and any difference is a change in the rules.\n";
   }
   text += "\n";
@@ -383,8 +334,8 @@ int RunCompare(const CompareOptions& options) {
       return kBadUsageStatus;
     }
   }
-  const bool identical_runs =
-      a.games == b.games && a.seed == b.seed && a.max_battles == b.max_battles;
+  const bool identical_runs = a.games == b.games && a.first_game == b.first_game &&
+                              a.seed == b.seed && a.max_battles == b.max_battles;
   std::vector<Row> rows = Rows(a, b);
   std::size_t tests = 0;
   for (const Row& row : rows) tests += row.p_value ? 1 : 0;

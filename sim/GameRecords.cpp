@@ -89,10 +89,11 @@ std::size_t FormatRecord(RecordsFormat format, std::int64_t game, std::uint64_t 
 }
 
 RecordsWriter::RecordsWriter(std::FILE* stream, RecordsFormat format, std::uint64_t base_seed,
-                             std::size_t window)
+                             std::size_t window, std::int64_t first_game)
     : stream_(stream),
       format_(format),
       base_seed_(base_seed),
+      first_game_(first_game),
       waiting_(std::max<std::size_t>(window, 1)),
       present_(waiting_.size(), 0) {}
 
@@ -104,8 +105,10 @@ void RecordsWriter::Begin() {
 
 void RecordsWriter::Write(std::int64_t game, const play::GameOutcome& outcome) {
   char line[kRecordLine];
-  const std::size_t length = FormatRecord(
-      format_, game, play::GameSeed(base_seed_, static_cast<std::uint64_t>(game)), outcome, line);
+  const std::int64_t number = first_game_ + game;
+  const std::size_t length =
+      FormatRecord(format_, number, play::GameSeed(base_seed_, static_cast<std::uint64_t>(number)),
+                   outcome, line);
   std::fwrite(line, 1, length, stream_);
 }
 

@@ -37,13 +37,15 @@ std::size_t FormatRecord(RecordsFormat format, std::int64_t game, std::uint64_t 
 // the lines are the same whatever the number of threads.
 class RecordsWriter {
  public:
+  // The lines number the games from first_game on, each with its seed from
+  // base_seed and that number.
   RecordsWriter(std::FILE* stream, RecordsFormat format, std::uint64_t base_seed,
-                std::size_t window);
+                std::size_t window, std::int64_t first_game = 0);
   // The header, for the formats that have one.
   void Begin();
-  // From any thread: game (from 0) has come to outcome. Every game from 0 on
-  // is handed over exactly once, and each by a thread that took it after all
-  // those before it were taken.
+  // From any thread: game (from 0, counted from first_game) has come to outcome. Every game from 0
+  // on is handed over exactly once, and each by a thread that took it after all those before it
+  // were taken.
   void Finished(std::int64_t game, const play::GameOutcome& outcome);
 
  private:
@@ -52,6 +54,7 @@ class RecordsWriter {
   std::FILE* stream_;
   RecordsFormat format_;
   std::uint64_t base_seed_;
+  std::int64_t first_game_;
   std::mutex mutex_;
   std::condition_variable room_;
   // Game g waits in slot g % window until all before it are written.

@@ -17,6 +17,7 @@
 #include "platform/WholeNumber.h"
 #include "sim/GameRecords.h"
 #include "sim/HelpText.h"
+#include "sim/HtmlReport.h"
 
 namespace battle::sim {
 namespace {
@@ -42,16 +43,19 @@ struct Arguments {
   std::optional<std::uint64_t> seed;
   std::optional<std::int64_t> pauses;
   std::optional<std::int64_t> games;
+  std::optional<std::int64_t> first_game;
   std::optional<int> jobs;
   std::optional<std::int64_t> max_battles;
   std::optional<int> pause_ms;
   std::optional<std::int64_t> notable;
   std::optional<std::int64_t> max_pauses;
   std::optional<std::string> records;
+  std::optional<std::string> report;
   std::optional<std::string> window_id;
   std::optional<int> display_index;
-  // Read from the parser's results instead (CheckCompare).
+  // Read from the parser's results instead (CheckCompare, CheckMerge).
   std::vector<std::string> compare;
+  std::vector<std::string> merge;
 };
 
 // X resource ids are 29 bits wide.
@@ -145,17 +149,27 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
             "With --trace: stop after N frames.");
   AddNumber(app, "--games", given.games, "N", 1, static_cast<std::uint64_t>(kMostGames),
             "Play N whole games and print balance statistics.");
+  AddNumber(app, "--first-game", given.first_game, "K", 0,
+            static_cast<std::uint64_t>(kLastFirstGame),
+            "With --games: play games K to K+N-1 of the seed's run instead of 0 to N-1 (default "
+            "0), one shard of a run that --merge puts together.");
   AddNumber(app, "--jobs", given.jobs, "J", 1, kMostJobs,
             "With --games, --notable or --channel: games played at once (default: the number of "
             "cores).");
   AddNumber(app, "--max-battles", given.max_battles, "B", 1, kLargestCount,
             "With --games: a game still going after B battles stops there (default 1000000).");
-  AddFlag(app, "--json", given.json, "With --games: print the statistics as one JSON object.");
+  AddFlag(app, "--json", given.json,
+          "With --games or --merge: print the statistics as one JSON object.");
   Valued(app.add_option("--records", given.records,
                         "With --games: also write one line per game, in game order, to FILE: "
                         "comma-separated values under a header when FILE ends in .csv, one JSON "
                         "object per line when it ends in .jsonl. FILE must not exist yet."))
       ->type_name("FILE");
+  Valued(app.add_option("--report", given.report,
+                        "With --games or --merge: also write the statistics as one HTML page, "
+                        "with bars and histograms, to FILE.html (refused if it exists, but with "
+                        "--overwrite)."))
+      ->type_name("FILE.html");
   AddFlag(app, "--window", given.window,
           "Play one chosen game in the game's window, with its keys and closing.");
   AddFlag(app, "--terminal", given.terminal,
@@ -213,6 +227,11 @@ void DeclareOptions(CLI::App& app, Arguments& given, RecordArguments& record) {
                  "their differences, and exit with status 1 when one differs significantly, 0 "
                  "when none does.")
       ->type_name("A.json B.json");
+  app.add_option("--merge", given.merge,
+                 "Add up saved outputs of --games --json that are shards of one run (the same "
+                 "seed, --max-battles and build; --first-game K --games N each, every game in "
+                 "exactly one) and print the statistics of that run, as it prints them itself.")
+      ->type_name("A.json B.json ...");
   AddFlag(app, "-V,--version", given.version,
           "Print the version, the licence and the font's, and exit.");
 }
@@ -234,7 +253,20 @@ Checked CheckTrace(const Arguments& given) {
   return options;
 }
 
-Checked CheckStatistics(const Arguments& given, int default_jobs) {
+// --report's page: a name that ends in .html, and --overwrite only with it.
+std::optional<CommandLineExit> CheckReport(const Arguments& given, bool overwrite) {
+  if (overwrite && !given.report) return Refuse("--overwrite needs --report FILE.html here");
+  if (!given.report) return std::nullopt;
+  const std::string& path = *given.report;
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".html") != 0) {
+    return Refuse("--report " + QuotedText(path) + ": the name must end in .html");
+  }
+  return std::nullopt;
+}
+
+Checked CheckStatistics(const Arguments& given, bool overwrite, int default_jobs) {
+  if (auto refusal = CheckReport(given, overwrite)) return *refusal;
   if (given.records) {
     const std::string& path = *given.records;
     if (!RecordsFormatOf(path)) {
@@ -249,11 +281,15 @@ Checked CheckStatistics(const Arguments& given, int default_jobs) {
   SimOptions options;
   options.mode = SimMode::kStatistics;
   options.stats = {*given.games,
+                   given.first_game.value_or(0),
                    given.seed.value_or(0),
                    given.jobs.value_or(default_jobs),
                    given.max_battles.value_or(StatsOptions{}.max_battles),
                    given.json,
-                   given.records};
+                   given.records,
+                   given.report,
+                   overwrite,
+                   {}};
   return options;
 }
 
@@ -344,6 +380,20 @@ Checked CheckCompare(const CLI::App& app) {
   return options;
 }
 
+// The files, however many --merge took them.
+Checked CheckMerge(const CLI::App& app, const Arguments& given, bool overwrite) {
+  const std::vector<std::string>& files = app.get_option("--merge")->results();
+  if (files.empty() || std::any_of(files.begin(), files.end(),
+                                   [](const std::string& file) { return file.empty(); })) {
+    return Refuse("--merge takes one or more files, A.json B.json ...");
+  }
+  SimOptions options;
+  options.mode = SimMode::kMerge;
+  if (auto refusal = CheckReport(given, overwrite)) return *refusal;
+  options.merge = {files, given.json, given.report, overwrite, {}};
+  return options;
+}
+
 // What battle-sim can do: the option that chooses each mode, its line of the
 // usage, the other options it takes, and how its options are checked once
 // every value is known to be well formed and each option is one the mode
@@ -364,10 +414,12 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        {"--random-file", "--seed", "--pauses"},
        [](const CLI::App&, const Arguments& given, int) { return CheckTrace(given); }},
       {"--games",
-       "--games N [--seed S] [--jobs J] [--max-battles B] [--json] [--records FILE]",
-       {"--seed", "--jobs", "--max-battles", "--json", "--records"},
-       [](const CLI::App&, const Arguments& given, int default_jobs) {
-         return CheckStatistics(given, default_jobs);
+       "--games N [--first-game K] [--seed S] [--jobs J] [--max-battles B] [--json] "
+       "[--records FILE] [--report FILE.html [--overwrite]]",
+       {"--first-game", "--seed", "--jobs", "--max-battles", "--json", "--records", "--report",
+        "--overwrite"},
+       [&record](const CLI::App&, const Arguments& given, int default_jobs) {
+         return CheckStatistics(given, record.overwrite, default_jobs);
        }},
       {"--window",
        "--window (--random-file FILE | --seed S) [--pause-ms M]",
@@ -420,6 +472,12 @@ std::vector<Mode> Modes(const RecordArguments& record) {
        "--compare A.json B.json",
        {},
        [](const CLI::App& app, const Arguments&, int) { return CheckCompare(app); }},
+      {"--merge",
+       "--merge A.json B.json ... [--json] [--report FILE.html [--overwrite]]",
+       {"--json", "--report", "--overwrite"},
+       [&record](const CLI::App& app, const Arguments& given, int) {
+         return CheckMerge(app, given, record.overwrite);
+       }},
   };
 }
 
@@ -601,6 +659,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
   }
   // --compare takes two files; fewer are refused in our words (CheckCompare).
   app.get_option("--compare")->expected(0, 2);
+  // --merge takes any number, up to the next option.
+  app.get_option("--merge")->expected(0, CLI::detail::expected_max_vector_size);
   const std::vector<Mode> modes = Modes(record);
   try {
     app.parse(argc, argv);
@@ -623,8 +683,8 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
     }
   }
   for (const CLI::Option* option : app.get_options()) {
-    // --compare counts its files itself (CheckCompare).
-    if (option->get_name() == "--compare") continue;
+    // --compare and --merge count their files themselves.
+    if (option->get_name() == "--compare" || option->get_name() == "--merge") continue;
     const bool valued = option->get_items_expected_max() > 0;
     if (valued && option->count() > 0 && option->results().back().empty()) {
       return Refuse(option->get_name() + " needs a value " + option->get_type_name());
@@ -632,7 +692,11 @@ std::variant<SimOptions, CommandLineExit> ParseCommandLine(int argc, const char*
     if (option->count() > 1) return Refuse(option->get_name() + " is given more than once");
   }
   if (given.version) return CommandLineExit{0, kVersionText, ""};
-  return CheckMode(app, modes, given, default_jobs);
+  Checked checked = CheckMode(app, modes, given, default_jobs);
+  if (auto* options = std::get_if<SimOptions>(&checked)) {
+    options->stats.command_line = options->merge.command_line = ShownCommandLine(argc, argv);
+  }
+  return checked;
 }
 
 int Finish(const CommandLineExit& exit) {

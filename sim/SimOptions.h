@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -8,6 +9,7 @@
 #include "frontends/FrontEnds.h"
 #include "play/ChosenRandom.h"
 #include "sim/CompareMode.h"
+#include "sim/MergeMode.h"
 #include "sim/RecordOptions.h"
 
 namespace battle::sim {
@@ -22,7 +24,8 @@ enum class SimMode {
   kWatch,
   kNotable,
   kChannel,
-  kCompare
+  kCompare,
+  kMerge
 };
 
 // battle-sim --trace (--random-file FILE | --seed S) [--pauses N]
@@ -33,16 +36,23 @@ struct TraceOptions {
   std::optional<std::int64_t> pauses;
 };
 
-// battle-sim --games N [--seed S] [--jobs J] [--max-battles B] [--json]
-//            [--records FILE]
+// battle-sim --games N [--first-game K] [--seed S] [--jobs J] [--max-battles B]
+//            [--json] [--records FILE] [--report FILE.html [--overwrite]]
 struct StatsOptions {
   std::int64_t games = 0;
+  // Plays games K to K + N - 1 of the seed's run: one shard of it.
+  std::int64_t first_game = 0;
   std::uint64_t seed = 0;
   int jobs = 1;
   std::int64_t max_battles = 1'000'000;
   bool json = false;
   // A new file, named *.csv or *.jsonl, for one line per game.
   std::optional<std::string> records;
+  // The page of --report, which may replace a file with overwrite.
+  std::optional<std::string> report;
+  bool overwrite = false;
+  // The line as given, for the page.
+  std::string command_line;
 };
 
 // battle-sim (--window | --terminal | --lines) (--random-file FILE | --seed S)
@@ -94,6 +104,7 @@ struct SimOptions {
   RecordOptions record;
   ViewerOptions viewer;
   CompareOptions compare;
+  MergeOptions merge;
 };
 
 // What to do instead of running: print help or the version (status 0), or
@@ -110,6 +121,9 @@ int Finish(const CommandLineExit& exit);
 
 using play::kBadUsageStatus;
 inline constexpr std::int64_t kMostGames = 1'000'000;
+// So that the number of the last game of a shard always fits.
+inline constexpr std::int64_t kLastFirstGame =
+    std::numeric_limits<std::int64_t>::max() - kMostGames;
 inline constexpr int kMostJobs = 4096;
 inline constexpr int kLongestPauseMs = 3'600'000;
 // A GIF's delay holds at most 655.35 seconds: --record takes less.

@@ -11,6 +11,7 @@
 #include "platform/ShownText.h"
 #include "play/RandomFile.h"
 #include "record/OutputFile.h"
+#include "sim/HtmlReport.h"
 #include "sim/ManyGames.h"
 #include "sim/ProgressLine.h"
 #include "sim/StatsReport.h"
@@ -18,13 +19,14 @@
 namespace battle::sim {
 
 BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::int64_t max_battles,
-                       std::atomic<std::int64_t>& finished, RecordsWriter* records) {
+                       std::atomic<std::int64_t>& finished, RecordsWriter* records,
+                       std::int64_t first_game) {
   const int workers = WorkerCount(games, jobs);
   // One tally per worker, merged at the end: nothing is kept per game.
   std::vector<BalanceTally> tallies(static_cast<std::size_t>(workers));
   PlayOnThreads(games, workers, [&](int worker, std::int64_t game) {
-    const play::GameOutcome outcome =
-        play::PlayForOutcome(play::GameSeed(seed, static_cast<std::uint64_t>(game)), max_battles);
+    const play::GameOutcome outcome = play::PlayForOutcome(
+        play::GameSeed(seed, static_cast<std::uint64_t>(first_game + game)), max_battles);
     tallies[static_cast<std::size_t>(worker)].Add(outcome);
     if (records != nullptr) records->Finished(game, outcome);
     ++finished;
@@ -35,6 +37,14 @@ BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::in
 }
 
 int RunStatistics(const StatsOptions& options) {
+  // The page's file first: a name that cannot be written is refused before
+  // the games are played.
+  std::unique_ptr<record::OutputFile> report_file;
+  if (options.report) {
+    int status = 0;
+    report_file = OpenReport(*options.report, options.overwrite, status);
+    if (!report_file) return status;
+  }
   std::unique_ptr<record::OutputFile> records_file;
   std::optional<RecordsWriter> records;
   if (options.records) {
@@ -53,13 +63,13 @@ int RunStatistics(const StatsOptions& options) {
     const auto window = static_cast<std::size_t>(
         std::min(options.games, std::clamp<std::int64_t>(workers * 64, 1024, 65536)));
     records.emplace(records_file->Stream(), *RecordsFormatOf(*options.records), options.seed,
-                    window);
+                    window, options.first_game);
     records->Begin();
   }
   std::optional<GamesProgress> progress(options.games);
   const BalanceTally tally =
       PlayGames(options.games, options.seed, options.jobs, options.max_battles, progress->Played(),
-                records ? &*records : nullptr);
+                records ? &*records : nullptr, options.first_game);
   progress.reset();
   if (records_file) {
     // A records file that could not be written whole is not left behind, and
@@ -72,7 +82,13 @@ int RunStatistics(const StatsOptions& options) {
     }
   }
 
-  const BalanceSummary summary = tally.Summarise(options.seed, options.max_battles);
+  const BalanceSummary summary =
+      tally.Summarise(options.seed, options.max_battles, options.first_game);
+  if (report_file &&
+      !FinishReport(*report_file, *options.report,
+                    FormatSummaryHtml(summary, {options.command_line, DateNow(), ThisBuild()}))) {
+    return 1;
+  }
   const std::string report = options.json ? FormatSummaryJson(summary) : FormatSummaryText(summary);
   std::fwrite(report.data(), 1, report.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -121,14 +121,23 @@ std::string HoursAndMinutes(std::int64_t seconds) {
 
 std::string ShownPercent(const Share& share) { return Percent(share); }
 
+std::string ShownInterval(const Interval<double>& interval) { return PercentInterval(interval); }
+
 std::string BuildVersion() { return BATTLE_SIM_VERSION; }
 
 std::string BuildCommit() { return BATTLE_SIM_COMMIT; }
 
+BuildId ThisBuild() { return {BuildVersion(), BuildCommit()}; }
+
 std::string FormatSummaryText(const BalanceSummary& summary) {
   std::string text;
-  text += Format("%s from seed %llu, at most %s each\n", Counted(summary.games, "game").c_str(),
-                 static_cast<unsigned long long>(summary.seed),
+  // A shard names its games; a whole run from game 0 needs not.
+  const std::string range = summary.first_game == 0
+                                ? ""
+                                : Format(" (games %lld to %lld)", Long(summary.first_game),
+                                         Long(summary.first_game + summary.games - 1));
+  text += Format("%s from seed %llu%s, at most %s each\n", Counted(summary.games, "game").c_str(),
+                 static_cast<unsigned long long>(summary.seed), range.c_str(),
                  Counted(summary.max_battles, "battle").c_str());
   text +=
       Format("games ended: %lld (%s%% %s), still going: %lld (%lld of them can no longer end)\n",
@@ -169,7 +178,7 @@ std::string FormatSummaryText(const BalanceSummary& summary) {
   return text;
 }
 
-std::string FormatSummaryJson(const BalanceSummary& summary) {
+std::string FormatSummaryJson(const BalanceSummary& summary, const BuildId& build) {
   nlohmann::json bosses = nlohmann::json::array();
   nlohmann::json met_levels = nlohmann::json::array();
   for (const BossShares& boss : summary.bosses) {
@@ -194,6 +203,7 @@ std::string FormatSummaryJson(const BalanceSummary& summary) {
   }
   const nlohmann::json report = {
       {"seed", summary.seed},
+      {"first_game", summary.first_game},
       {"games", summary.games},
       {"max_battles", summary.max_battles},
       {"ended", summary.ended},
@@ -215,10 +225,11 @@ std::string FormatSummaryJson(const BalanceSummary& summary) {
        {{"final_level", CountsJson(summary.final_level_counts)},
         {"battles", CountsJson(summary.battles_counts)},
         {"game_time_minutes", CountsJson(summary.minutes_counts)},
+        {"game_time_seconds", CountsJson(summary.seconds_counts)},
         {"defeats_below_level_40", CountsJson(summary.defeats_counts)},
         {"boss_met_at_level", met_levels}}},
       {"still_going_past_level", survival},
-      {"version", {{"battle_sim", BuildVersion()}, {"commit", BuildCommit()}}},
+      {"version", {{"battle_sim", build.version}, {"commit", build.commit}}},
   };
   return report.dump() + "\n";
 }

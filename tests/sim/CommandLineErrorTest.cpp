@@ -42,12 +42,14 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       "--trace, --games N, --window, --terminal, --lines, --record OUT, --watch, --notable N, "
       "--channel";
   const std::string compare = "--compare A.json B.json";
-  const std::string choose = " do not go together: choose one of " + every_mode + " and " + compare;
+  const std::string merge = "--merge A.json B.json ...";
+  const std::string choose =
+      " do not go together: choose one of " + every_mode + ", " + compare + " and " + merge;
   const std::string not_a_window = " is not a window id (1 to 536870911, or 0x1 to 0x1fffffff)";
   const std::string one_place = " do not go together: the viewer shows in one place";
   const std::vector<BadCommandLine> cases = {
       // What the parser itself would word: unknown, stray, repeated, missing.
-      {{}, "nothing to do: give " + every_mode + " or " + compare + " (see --help)"},
+      {{}, "nothing to do: give " + every_mode + ", " + compare + " or " + merge + " (see --help)"},
       {{"--bogus"}, "--bogus: no such option (see --help)"},
       {{"--bogus=3", "--trace"}, "--bogus: no such option (see --help)"},
       {{"-x"}, "-x: no such option (see --help)"},
@@ -206,8 +208,9 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--watch", "--seed", "1", "--root"}, "--root goes with --channel, not --watch"},
       {{"--notable", "5", "--fullscreen"},
        "--fullscreen goes with --watch or --channel, not --notable"},
-      {{"--json", "--notable", "3"}, "--json goes with --games, not --notable"},
-      {{"--trace", "--seed", "1", "--overwrite"}, "--overwrite goes with --record, not --trace"},
+      {{"--json", "--notable", "3"}, "--json goes with --games or --merge, not --notable"},
+      {{"--trace", "--seed", "1", "--overwrite"},
+       "--overwrite goes with --games, --record or --merge, not --trace"},
       {{"--games", "3", "--max-pauses", "5"},
        "--max-pauses goes with --watch, --notable or --channel, not --games"},
       // --terminal and --notable N are modes of their own unless a mode that
@@ -248,6 +251,26 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
        "--seed goes with --trace, --games, --window, "
        "--terminal, --lines, --record, --watch, --notable or --channel, not --compare"},
       {{"--games", "5", "--compare", "a", "b"}, "--games and --compare" + choose},
+      // Shards and their merge.
+      {{"--merge"}, "--merge takes one or more files, A.json B.json ..."},
+      {{"--merge", "a", ""}, "--merge takes one or more files, A.json B.json ..."},
+      {{"--merge", "a", "--seed", "1"},
+       "--seed goes with --trace, --games, --window, "
+       "--terminal, --record, --watch, --notable or --channel, not --merge"},
+      {{"--merge", "a", "--first-game", "2"}, "--first-game goes with --games, not --merge"},
+      {{"--notable", "5", "--first-game", "2"}, "--first-game goes with --games, not --notable"},
+      {{"--games", "5", "--first-game", "-1"},
+       "--first-game: \"-1\" is not a whole number from 0 to 9223372036853775807"},
+      {{"--games", "5", "--first-game", "9223372036853775808"},
+       "--first-game: \"9223372036853775808\" is not a whole number from 0 to "
+       "9223372036853775807"},
+      {{"--merge", "a", "--compare", "a", "b"}, "--compare and --merge" + choose},
+      {{"--games", "2", "--report", "r.htm"}, "--report \"r.htm\": the name must end in .html"},
+      {{"--merge", "a", "--report", "/tmp/.html"},
+       "--report \"/tmp/.html\": the name must end in .html"},
+      {{"--games", "2", "--overwrite"}, "--overwrite needs --report FILE.html here"},
+      {{"--trace", "--seed", "1", "--report", "r.html"},
+       "--report goes with --games or --merge, not --trace"},
       // Random files, read before anything is shown.
       {{"--trace", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
       {{"--watch", "--random-file", dir + "/missing"}, dir + "/missing: No such file or directory"},
@@ -468,7 +491,8 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
       "[--from K] [--to L] [--loop] [--at N] [--scale K] [--overwrite]";
   for (const char* usage : {
            "--trace (--random-file FILE | --seed S) [--pauses N]",
-           "--games N [--seed S] [--jobs J] [--max-battles B] [--json] [--records FILE]",
+           "--games N [--first-game K] [--seed S] [--jobs J] [--max-battles B] [--json] "
+           "[--records FILE] [--report FILE.html [--overwrite]]",
            "--window (--random-file FILE | --seed S) [--pause-ms M]",
            "--terminal (--random-file FILE | --seed S) [--pause-ms M]",
            kRecordUsage,
@@ -496,7 +520,7 @@ TEST(CommandLineErrorTest, HelpNamesEveryOption) {
                              "--overwrite",     "-V, --version",
                              "-h, --help",      "--speed X",
                              "--loop",          "--at N",
-                             "--scale K"}) {
+                             "--scale K",       "--first-game K"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("Space pause/resume, + and - speed, Right/Left one frame, Page Down/Up "

@@ -123,6 +123,19 @@ TEST(CompareTest, RunWithItselfDiffersInNothing) {
   EXPECT_EQ(full.err, "battle-sim: cannot write to stdout: No space left on device\n");
 }
 
+// Two shards of one run, of as many games each, are other games: compared as
+// other seeds are, not as a run with itself, and each named by its games.
+TEST(CompareTest, ShardsOfOneRunAreOtherGames) {
+  const ScratchDirectory files;
+  const std::string a = files.Write("a.json", GamesJson(300, 0));
+  const SimRun b_run = RunBattleSim({"--games", "300", "--first-game", "300", "--json"});
+  const std::string b = files.Write("b.json", b_run.out);
+  const SimRun run = RunBattleSim({"--compare", a, b});
+  EXPECT_EQ(run.out.find(kIdentical), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(": 300 games from seed 0 (games 300 to 599), at most"), std::string::npos)
+      << run.out;
+}
+
 // Seeds of the same build play other games of the same rules: with Holm's
 // correction a table flags anything in at most about 5 % of pairs.
 TEST(CompareTest, OtherSeedsRarelyDiffer) {
