@@ -21,6 +21,17 @@ std::string TextOnRow(const TextGrid& grid, int row, int first_column, int last_
   return text.substr(first);
 }
 
+std::vector<std::string> LinesOnScreen(const TextGrid& grid) {
+  std::vector<std::string> lines;
+  for (int row = kFirstMessageRow; row <= kLastMessageRow; ++row) {
+    std::string text = TextOnRow(grid, row, 1, kMessageEndColumn);
+    if (!text.empty()) lines.push_back(std::move(text));
+  }
+  std::string result = TextOnRow(grid, kResultRow, kResultColumn, kResultEndColumn);
+  if (!result.empty()) lines.push_back(std::move(result));
+  return lines;
+}
+
 void SpokenView::SayRow(int row, int first_column, int last_column) {
   std::string text = TextOnRow(grid_, row, first_column, last_column);
   if (!text.empty()) kept_.push_back({row, first_column, last_column, std::move(text)});

@@ -15,6 +15,11 @@ namespace battle {
 // it.
 std::string TextOnRow(const TextGrid& grid, int row, int first_column, int last_column);
 
+// Every action line the screen shows now, where SpokenView reads them: the
+// message rows from the top, then the battle's result. For a listener who
+// comes in mid-game (a clip's first frame), to whom all of it is news.
+std::vector<std::string> LinesOnScreen(const TextGrid& grid);
+
 // The battle screen as a screen reader hears it: every report goes on to the
 // screen that draws it, and each action line that report writes is read back
 // from the grid and kept, in the order the game writes them: a support action

@@ -187,8 +187,8 @@ void DeclareRecordOptions(CLI::App& app, RecordArguments& raw) {
       "");
   app.add_flag("--loop", raw.loop, "With --record of a GIF: play it for ever.")->check(no_value);
   app.add_flag("--overwrite", raw.overwrite,
-               "With --record: replace OUT if it is an existing file (else it is refused); with "
-               "--report, FILE.html.")
+               "With --games, --record or --merge: replace OUT, or --report's FILE.html, if it "
+               "is an existing file (else it is refused).")
       ->check(no_value);
 }
 

@@ -252,9 +252,9 @@ TEST(BattleLog, LinesAreActionLines) {
   EXPECT_GT(results, 100);
 }
 
-// A clip's first frame tells every message line it shows, also those that
-// came a frame or more before the clip (frame 10 of seed 7 still shows the
-// blow of frame 9; frame 178 a boss's first lines).
+// A clip's first frame tells every action line it shows, also those that
+// came a frame or more before the clip (frame 10 of seed 7 shows the blow of
+// frame 9 under its result; frame 178 a boss's first lines).
 TEST(BattleLog, ClipStartsWithItsFirstFramesLines) {
   const std::vector<Frame>& frames = TraceOfSeed();
   for (const std::int64_t from : {10, 11, 178, 500}) {
@@ -275,6 +275,9 @@ TEST(BattleLog, ClipStartsWithItsFirstFramesLines) {
       const std::string text = Trim(frame.text[row].substr(0, 69));
       if (!text.empty()) shown.push_back(text);
     }
+    // And the battle's result beside the opponent, after the messages.
+    const std::string result = Trim(frame.text[12].substr(19, 20));
+    if (!result.empty()) shown.push_back(result);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(logged, shown);
   }

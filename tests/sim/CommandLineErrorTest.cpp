@@ -256,7 +256,7 @@ TEST(CommandLineErrorTest, BadArgumentOneLineStatusTwo) {
       {{"--merge", "a", ""}, "--merge takes one or more files, A.json B.json ..."},
       {{"--merge", "a", "--seed", "1"},
        "--seed goes with --trace, --games, --window, "
-       "--terminal, --record, --watch, --notable or --channel, not --merge"},
+       "--terminal, --lines, --record, --watch, --notable or --channel, not --merge"},
       {{"--merge", "a", "--first-game", "2"}, "--first-game goes with --games, not --merge"},
       {{"--notable", "5", "--first-game", "2"}, "--first-game goes with --games, not --notable"},
       {{"--games", "5", "--first-game", "-1"},
@@ -450,7 +450,7 @@ TEST(CommandLineErrorTest, HelpWrapsToTheWidth) {
 // it, and no other: the same list as its refusal with a mode that does not
 // ("--pause-ms goes with --window, --terminal, --record or --channel, not
 // --compare"), which the table of modes makes.
-TEST(CommandLineErrorTest, HelpSaysWhichModesTakeEachOption) {
+TEST(CommandLineErrorTest, HelpNamesTheModesOfOptions) {
   const SimRun help = RunBattleSim({"--help"}, {.environment = {"COLUMNS=300"}});
   ASSERT_EQ(help.exit_status, 0);
   const std::regex option_line(R"(^  (--[a-z-]+)( [A-Za-z.]+)? +With ([^:]+):)");

@@ -103,10 +103,12 @@ TEST(ProgressLineTest, CtrlCEndsTheLine) {
   const struct {
     std::vector<std::string> arguments;
     const char* shown_first;
+    // What the line says at any moment after that.
+    const char* line_says;
   } cases[] = {
-      {{"--record", cast, "--seed", "9"}, "recording frame 200 of "},
-      {{"--games", "1000000", "--jobs", "1"}, " games played, "},
-      {{"--notable", "1000000", "--jobs", "1"}, " games played, "},
+      {{"--record", cast, "--seed", "9"}, "recording frame 200 of ", "recording frame "},
+      {{"--games", "1000000", "--jobs", "1"}, " games played, ", " games played, "},
+      {{"--notable", "1000000", "--jobs", "1"}, " games played, ", " games played, "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front());
@@ -121,7 +123,7 @@ TEST(ProgressLineTest, CtrlCEndsTheLine) {
     const std::size_t last = shown.rfind('\r', shown.size() - 3);
     ASSERT_NE(last, std::string::npos) << shown;
     EXPECT_EQ(shown.compare(last, 13, "\rbattle-sim: "), 0) << shown.substr(last);
-    EXPECT_NE(shown.find(c.shown_first, last), std::string::npos) << shown.substr(last);
+    EXPECT_NE(shown.find(c.line_says, last), std::string::npos) << shown.substr(last);
   }
   EXPECT_FALSE(std::ifstream(cast).good());
 }
