@@ -27,16 +27,26 @@ class GifWriter final : public FrameSink {
 
  private:
   bool Fail(int code);
+  // Fills rectangle_ with the pixels of the rectangle as stored: a pixel
+  // that changed as it is now, one that did not either so or transparent,
+  // whichever lets the compressor's codes run longer.
+  // bits: the bits a pixel the frame is compressed in.
+  void ChoosePixels(int left, int top, int width, int height, int transparent, int bits);
 
   std::FILE* stream_;
   GifFileType* gif_ = nullptr;
   int error_ = 0;
   bool first_ = true;
-  std::vector<std::uint32_t> pixels_;
-  // The palette index of every pixel, as last stored and as now.
+  // The cells as last stored.
+  Page shown_cells_{};
+  // The palette index of every pixel, as last stored and as now (now only
+  // within the cells that changed).
   std::vector<std::uint8_t> shown_;
   std::vector<std::uint8_t> current_;
   std::vector<std::uint8_t> rectangle_;
+  // The compressor's table of strings as it stands while it reads
+  // rectangle_: the code of every string followed by every pixel value.
+  std::vector<std::uint16_t> strings_;
 };
 
 }  // namespace battle::record
