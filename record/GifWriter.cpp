@@ -21,8 +21,9 @@ int WriteToStream(GifFileType* gif, const GifByteType* bytes, int count) {
 }
 
 constexpr int kPaletteSize = 16;
-// The code at which the compressor's table is full and starts again.
-constexpr int kFullTable = 4095;
+// A span of unchanged pixels of one colour at least this long is written
+// transparent, a shorter one in its colour (see ChoosePixels).
+constexpr std::size_t kLongSpan = 48;
 
 // The window's colours in the palette, by attribute, those the battle screen
 // shows most first: black, white, brown and green. A frame is compressed in
@@ -38,7 +39,7 @@ constexpr std::array<std::uint8_t, kPaletteSize> kIndexOfAttribute = [] {
   return index;
 }();
 
-// The bits a pixel of a frame whose largest index is largest.
+// The bits a pixel of a frame whose largest palette index is largest.
 int BitsFor(int largest) {
   return std::max(2, static_cast<int>(std::bit_width(static_cast<unsigned>(largest))));
 }
@@ -49,10 +50,7 @@ int Centiseconds(std::int64_t ms) { return static_cast<int>((ms + 5) / 10); }
 }  // namespace
 
 GifWriter::GifWriter(std::FILE* stream, const RecordingInfo& info, bool loop)
-    : stream_(stream),
-      shown_(kPixels),
-      current_(kPixels),
-      strings_(static_cast<std::size_t>(kFullTable + 1) * kPaletteSize) {
+    : stream_(stream), shown_(kPixels), current_(kPixels) {
   gif_ = EGifOpen(stream_, WriteToStream, &error_);
   if (gif_ == nullptr) return;
   EGifSetGifVersion(gif_, true);
@@ -182,10 +180,7 @@ void GifWriter::Frame(const TextGrid& grid, const FrameFacts& facts) {
   // frame before. (Without such a colour, as for the first frame, every
   // pixel is written as it is.)
   int transparent = NO_TRANSPARENT_COLOR;
-  int largest = 0;
-  if (whole_page) {
-    largest = *std::max_element(shown_.begin(), shown_.end());
-  } else {
+  if (!whole_page) {
     std::array<bool, kPaletteSize> used{};
     for (int y = top; y <= bottom; ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
@@ -196,19 +191,16 @@ void GifWriter::Frame(const TextGrid& grid, const FrameFacts& facts) {
     }
     const auto unused = std::find(used.begin(), used.end(), false);
     if (unused != used.end()) transparent = static_cast<int>(unused - used.begin());
-    largest =
-        static_cast<int>(std::find(used.rbegin(), used.rend(), true).base() - used.begin()) - 1;
-    largest = std::max(largest, transparent);
   }
-  const int bits = BitsFor(largest);
   if (whole_page) {
     rectangle_ = shown_;
   } else {
-    ChoosePixels(left, top, width, height, transparent, bits);
+    ChoosePixels(left, top, width, height, transparent);
   }
-  // giflib compresses a frame in the bits a pixel of the palette it is
-  // drawn from: the frame's own.
-  gif_->SColorMap->BitsPerPixel = bits;
+  // giflib compresses a frame in as many bits a pixel as the palette it is
+  // drawn from has; told the fewest its largest index needs, it starts with
+  // shorter codes.
+  gif_->SColorMap->BitsPerPixel = BitsFor(*std::max_element(rectangle_.begin(), rectangle_.end()));
 
   const int delay = Centiseconds(facts.time_ms + facts.duration_ms) - Centiseconds(facts.time_ms);
   GraphicsControlBlock control{DISPOSE_DO_NOT, false, std::clamp(delay, 0, 65535), transparent};
@@ -234,87 +226,46 @@ void GifWriter::Frame(const TextGrid& grid, const FrameFacts& facts) {
   }
 }
 
-void GifWriter::ChoosePixels(int left, int top, int width, int height, int transparent, int bits) {
+void GifWriter::ChoosePixels(int left, int top, int width, int height, int transparent) {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   rectangle_.resize(count);
+  unchanged_.resize(count);
   std::uint8_t* out = rectangle_.data();
-  if (transparent == NO_TRANSPARENT_COLOR) {
-    for (int y = top; y <= top + height - 1; ++y) {
-      const std::size_t row =
-          static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(left);
-      out = std::copy_n(current_.data() + row, width, out);
-    }
-    return;
-  }
-  // giflib's compressor reads the pixels in order, extending the string it
-  // has while the table holds the string and the next pixel, else writing
-  // the string's code and adding string and pixel as a new string. An
-  // unchanged pixel may take either of its two values: the one that extends
-  // the string, looking one pixel further when both do.
-  const auto clear = [this](int codes) {
-    std::fill_n(strings_.begin(), static_cast<std::size_t>(codes) * kPaletteSize, 0);
-  };
-  const std::uint16_t* strings = strings_.data();
-  const auto next = [strings](int code, int pixel) -> int {
-    return strings[static_cast<std::size_t>(code) * kPaletteSize + static_cast<std::size_t>(pixel)];
-  };
-  const auto see_through = static_cast<std::uint8_t>(transparent);
-  const std::uint8_t* now = current_.data();
-  const std::uint8_t* before = shown_.data();
-  const int first_string_code = (1 << bits) + 2;
-  const int values = 1 << bits;
-  int running = first_string_code;
-  int code = -1;
+  std::uint8_t* same = unchanged_.data();
   for (int y = top; y < top + height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
-    for (int x = left; x < left + width; ++x) {
-      const std::size_t at = row + static_cast<std::size_t>(x);
-      const std::uint8_t actual = now[at];
-      const bool free = actual == before[at] && actual < values;
-      const bool hidden = actual == before[at];
-      std::uint8_t pixel = actual;
-      if (code < 0) {
-        code = pixel = hidden ? see_through : actual;
-        *out++ = pixel;
-        continue;
-      }
-      if (hidden && !free) pixel = see_through;
-      int extended = next(code, pixel);
-      if (free) {
-        const int through = next(code, see_through);
-        if (through != 0 && (extended == 0 || [&] {
-              // Both extend: the one the next pixel extends further.
-              if (x + 1 >= left + width) return true;
-              const std::uint8_t following = now[at + 1];
-              const bool following_free = following == before[at + 1] && following < values;
-              const auto goes_on = [&](int string) {
-                return next(string, following) != 0 ||
-                       (following_free && next(string, see_through) != 0);
-              };
-              return goes_on(through) || !goes_on(extended);
-            }())) {
-          pixel = see_through;
-          extended = through;
-        } else if (extended == 0) {
-          pixel = see_through;
-        }
-      }
-      *out++ = pixel;
-      if (extended != 0) {
-        code = extended;
-        continue;
-      }
-      if (running >= kFullTable) {
-        clear(running);
-        running = first_string_code;
-      } else {
-        strings_[static_cast<std::size_t>(code) * kPaletteSize + pixel] =
-            static_cast<std::uint16_t>(running++);
-      }
-      code = pixel;
-    }
+    const std::size_t row =
+        static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(left);
+    const std::uint8_t* now = current_.data() + row;
+    const std::uint8_t* before = shown_.data() + row;
+    for (int x = 0; x < width; ++x) *same++ = now[x] == before[x] ? 1 : 0;
+    out = std::copy_n(now, width, out);
   }
-  clear(running);
+  if (transparent == NO_TRANSPARENT_COLOR) return;
+  // Taken in the order the compressor reads them, the unchanged pixels form
+  // spans between the changed ones. A span of two colours or more is
+  // written transparent: one run where there were several. So is a long
+  // span of one colour, which then joins the transparent around it. A short
+  // span of one colour keeps its colour, and so stays part of the changed
+  // text it lies in, whose strings recur.
+  const auto see_through = static_cast<std::uint8_t>(transparent);
+  std::size_t start = 0;
+  while (start < count) {
+    if (unchanged_[start] == 0) {
+      ++start;
+      continue;
+    }
+    std::size_t end = start;
+    bool one_colour = true;
+    while (end < count && unchanged_[end] != 0) {
+      one_colour = one_colour && rectangle_[end] == rectangle_[start];
+      ++end;
+    }
+    if (!one_colour || end - start >= kLongSpan) {
+      std::fill(rectangle_.begin() + static_cast<std::ptrdiff_t>(start),
+                rectangle_.begin() + static_cast<std::ptrdiff_t>(end), see_through);
+    }
+    start = end;
+  }
 }
 
 bool GifWriter::Finish(const RecordingEnd& /*end*/, std::string& error) {

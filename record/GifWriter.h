@@ -27,11 +27,10 @@ class GifWriter final : public FrameSink {
 
  private:
   bool Fail(int code);
-  // Fills rectangle_ with the pixels of the rectangle as stored: a pixel
-  // that changed as it is now, one that did not either so or transparent,
-  // whichever lets the compressor's codes run longer.
-  // bits: the bits a pixel the frame is compressed in.
-  void ChoosePixels(int left, int top, int width, int height, int transparent, int bits);
+  // Fills rectangle_ with the pixels of the rectangle as stored, given a
+  // colour the changed ones do not use to stand for transparent (or
+  // NO_TRANSPARENT_COLOR: then every pixel as it is).
+  void ChoosePixels(int left, int top, int width, int height, int transparent);
 
   std::FILE* stream_;
   GifFileType* gif_ = nullptr;
@@ -39,14 +38,13 @@ class GifWriter final : public FrameSink {
   bool first_ = true;
   // The cells as last stored.
   Page shown_cells_{};
-  // The palette index of every pixel, as last stored and as now (now only
-  // within the cells that changed).
+  // The palette index of every pixel, as last stored and as now (the two
+  // differ only within the cells that changed).
   std::vector<std::uint8_t> shown_;
   std::vector<std::uint8_t> current_;
   std::vector<std::uint8_t> rectangle_;
-  // The compressor's table of strings as it stands while it reads
-  // rectangle_: the code of every string followed by every pixel value.
-  std::vector<std::uint16_t> strings_;
+  // Whether each pixel of the rectangle is as last stored.
+  std::vector<std::uint8_t> unchanged_;
 };
 
 }  // namespace battle::record
