@@ -2,7 +2,8 @@
 # battle-sim --record beside the tools one would use instead, on the same
 # whole game in the same run. Prints a Markdown table.
 #
-#   bench/record_bench.sh [BUILD-DIR] [SEED]     (defaults: build, 7)
+#   bench/record_bench.sh [BUILD-DIR] [SEED] [BASELINE-BATTLE-SIM]
+#                                               (defaults: build, 7, none)
 #
 # - .cast: battle-sim --record against `asciinema rec` capturing battle-sim
 #   --terminal playing the same seed in an 80 x 30 tmux pane (--pause-ms 0,
@@ -21,9 +22,10 @@
 set -eu
 build=${1:-build}
 seed=${2:-7}
+baseline=${3:-}
 battle_sim=$build/sim/battle-sim
 trace_raster=$build/tests/record/trace-raster
-for program in "$battle_sim" "$trace_raster"; do
+for program in "$battle_sim" "$trace_raster" ${baseline:+"$baseline"}; do
   [ -x "$program" ] || {
     echo "record_bench: $program is missing: build $build first" >&2
     exit 1
@@ -89,6 +91,26 @@ done
 
 # --- .gif
 gif_ms=$(best_ms 3 "$battle_sim" --record "$work/ours.gif" --seed "$seed" --overwrite)
+gif_rows=
+if command -v gifsicle >/dev/null 2>&1; then
+  gifsicle -O3 "$work/ours.gif" -o "$work/gifsicle.gif"
+  gif_rows="| .gif size against gifsicle -O3 | $(size "$work/ours.gif") bytes | gifsicle -O3 of it: $(size "$work/gifsicle.gif") bytes | $(awk -v a="$(size "$work/ours.gif")" -v b="$(size "$work/gifsicle.gif")" 'BEGIN { printf "%.3f", a / b }') |
+"
+fi
+if [ -n "$baseline" ]; then
+  ours_ms= base_ms=
+  run=0
+  while [ "$run" -lt 3 ]; do
+    took=$(best_ms 1 "$battle_sim" --record "$work/ours.gif" --seed "$seed" --overwrite)
+    if [ -z "$ours_ms" ] || [ "$took" -lt "$ours_ms" ]; then ours_ms=$took; fi
+    took=$(best_ms 1 "$baseline" --record "$work/baseline.gif" --seed "$seed" --overwrite)
+    if [ -z "$base_ms" ] || [ "$took" -lt "$base_ms" ]; then base_ms=$took; fi
+    run=$((run + 1))
+  done
+  gif_rows="$gif_rows| .gif size against the baseline | $(size "$work/ours.gif") bytes | $baseline: $(size "$work/baseline.gif") bytes | $(awk -v a="$(size "$work/ours.gif")" -v b="$(size "$work/baseline.gif")" 'BEGIN { printf "%.3f", a / b }') |
+| .gif time against the baseline | $ours_ms ms | $baseline: $base_ms ms | $(awk -v a="$ours_ms" -v b="$base_ms" 'BEGIN { printf "%.2f", a / b }') |
+"
+fi
 "$battle_sim" --trace --seed "$seed" | "$trace_raster" >"$frames/pages.rgb"
 count=$(($(size "$frames/pages.rgb") / (640 * 480 * 3)))
 ffmpeg_gif() {
@@ -118,6 +140,6 @@ Seed $seed, $count frames.
 | .cast time | $cast_ms ms | | |
 | .gif size | $(size "$work/ours.gif") bytes | ffmpeg palettegen/paletteuse: $(size "$work/ffmpeg.gif") bytes | $(awk -v a="$(size "$work/ours.gif")" -v b="$(size "$work/ffmpeg.gif")" 'BEGIN { printf "%.2f", a / b }') |
 | .gif time | $gif_ms ms | ffmpeg, two passes: $ffmpeg_ms ms | $(awk -v a="$gif_ms" -v b="$ffmpeg_ms" 'BEGIN { printf "%.2f", a / b }') |
-| .svg size (frame $middle) | $(size "$work/ours.svg") bytes | | |
+${gif_rows}| .svg size (frame $middle) | $(size "$work/ours.svg") bytes | | |
 | .png size (frame $middle) | $(size "$work/ours.png") bytes | convert: $(size "$work/convert.png") bytes | $(awk -v a="$(size "$work/ours.png")" -v b="$(size "$work/convert.png")" 'BEGIN { printf "%.2f", a / b }') |
 TABLE

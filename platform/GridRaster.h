@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,6 +30,14 @@ void RasteriseGrid(const TextGrid& grid,
 // top-left pixel: a part of the page, the same pixels RasteriseGrid paints.
 void RasteriseCells(const TextGrid& grid, int row, int first_column, int last_column,
                     std::uint32_t* top_left, std::ptrdiff_t pitch);
+
+// Paints the cells first_column to last_column of one row (1-based) as one
+// byte a pixel: index_of_attribute of the attribute (0 to 15) of its colour,
+// black being attribute 0. The pixels RasteriseCells paints, by their
+// colour's place in a palette.
+void RasteriseCellIndices(const TextGrid& grid, int row, int first_column, int last_column,
+                          const std::array<std::uint8_t, 16>& index_of_attribute,
+                          std::uint8_t* top_left, std::ptrdiff_t pitch);
 
 // The whole page for a page of cells kept apart from any grid, as
 // RasteriseGrid paints a grid.

@@ -27,16 +27,24 @@ class GifWriter final : public FrameSink {
 
  private:
   bool Fail(int code);
+  // Fills rectangle_ with the pixels of the rectangle as stored, given a
+  // colour the changed ones do not use to stand for transparent (or
+  // NO_TRANSPARENT_COLOR: then every pixel as it is).
+  void ChoosePixels(int left, int top, int width, int height, int transparent);
 
   std::FILE* stream_;
   GifFileType* gif_ = nullptr;
   int error_ = 0;
   bool first_ = true;
-  std::vector<std::uint32_t> pixels_;
-  // The palette index of every pixel, as last stored and as now.
+  // The cells as last stored.
+  Page shown_cells_{};
+  // The palette index of every pixel, as last stored and as now (the two
+  // differ only within the cells that changed).
   std::vector<std::uint8_t> shown_;
   std::vector<std::uint8_t> current_;
   std::vector<std::uint8_t> rectangle_;
+  // Whether each pixel of the rectangle is as last stored.
+  std::vector<std::uint8_t> unchanged_;
 };
 
 }  // namespace battle::record

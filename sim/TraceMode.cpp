@@ -1,5 +1,7 @@
 #include "sim/TraceMode.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -27,13 +29,25 @@ class TraceListener final : public play::PlayListener {
   const TraceOptions& options_;
 };
 
+// Whether the game may wait for its random numbers.
+bool MayWait(const TraceOptions& options) {
+  if (!options.random_file) return false;
+  struct stat file {};
+  return ::stat(options.random_file->c_str(), &file) != 0 || !S_ISREG(file.st_mode);
+}
+
 }  // namespace
 
 int RunTrace(const TraceOptions& options) {
   play::ChosenRandom random;
   if (!random.Open(options.random_file, options.seed.value_or(0))) return kBadUsageStatus;
 
-  TraceWriter writer(stdout);
+  // The writer keeps its own batches; stdio only passes them on. The game
+  // waits for nothing but a random file that is not a regular one (a pipe,
+  // whose writer may be slow): then each frame goes out as soon as it is
+  // traced, else a batch of them at a time.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  TraceWriter writer(stdout, MayWait(options) ? 0 : TraceWriter::kFastBatchBytes);
   TraceListener listener(writer, options);
   const play::PlayResult played =
       play::PlayHeadless(random.TakeSource(), play::Drawing::kBattleScreen, {}, listener);

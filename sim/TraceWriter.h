@@ -18,24 +18,41 @@ inline constexpr int kFrameLines = 1 + 2 * TextGrid::kRows;
 void AppendFrame(const TextGrid& grid, std::int64_t number, HeadlessPlatform::FrameKind kind,
                  std::string& out);
 
-// Numbers the frames from 1 and writes each with one call to the stream.
-// After the first failed write it writes nothing more.
+// Numbers the frames from 1 and writes them to the stream whole, a batch of
+// at least batch_bytes at a time (0: each frame as it comes), each batch
+// with one call and then flushed. After the first failed write it writes
+// nothing more.
 class TraceWriter {
  public:
-  explicit TraceWriter(std::FILE* stream) : stream_(stream) {}
+  // A batch for a game that never waits: about nine frames, large writes
+  // that still fit, with the frame that completes the batch, in a pipe's
+  // usual 64 KiB, so that a write into a pipe its reader keeps draining
+  // seldom stops halfway for it (a batch of a whole 64 KiB or more took
+  // half as long again through a pipe).
+  static constexpr std::size_t kFastBatchBytes = 40 * 1024;
 
-  // False when the frame could not be written, now or before.
+  TraceWriter(std::FILE* stream, std::size_t batch_bytes)
+      : stream_(stream), batch_bytes_(batch_bytes) {}
+
+  // False when the frame, or the batch it completed, could not be written,
+  // now or before.
   bool Write(const TextGrid& grid, HeadlessPlatform::FrameKind kind);
-  // Flushes the stream; false when any write failed.
+  // Writes the last batch and flushes the stream; false when any write
+  // failed.
   bool Finish();
+  // The frames given to Write; all of them are on the stream once Finish
+  // has succeeded.
   std::int64_t FramesWritten() const { return frames_; }
   // Why the first failed write failed ("No space left on device").
   const std::string& Problem() const { return problem_; }
 
  private:
+  // Writes the frames held so far.
+  bool Send();
   bool Failed(int error);
 
   std::FILE* stream_;
+  std::size_t batch_bytes_;
   std::string buffer_;
   std::int64_t frames_ = 0;
   std::string problem_;

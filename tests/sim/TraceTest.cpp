@@ -218,6 +218,34 @@ TEST(TraceTest, ThroughAPipeTheGoldenFramesComeOutTheSame) {
   EXPECT_NE(run.err.find("more than its 14 random numbers"), std::string::npos) << run.err;
 }
 
+TEST(TraceTest, FramesReachTheReaderWhileTheGameWaitsForNumbers) {
+  // The numbers of frames 1 and 2, then nothing until the reader has them:
+  // a trace held back for a batch would never come.
+  const std::vector<std::string> numbers = GoldenNumbers();
+  const std::string golden = ReadFile(kFixtures + "/two_battles.golden");
+  const ScratchDirectory scratch;
+  const std::string out_path = scratch.Path() + "/trace";
+  bool frames_came = false;
+  const auto feed = [&](int fd) {
+    for (std::size_t line = 0; line < numbers.size(); ++line) {
+      if (line == 8) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!frames_came && std::chrono::steady_clock::now() < give_up) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          frames_came = ReadFile(out_path) == FirstFrames(golden, 2);
+        }
+      }
+      if (!WriteAll(fd, numbers[line] + "\n")) return;
+    }
+  };
+  const SimRun run =
+      RunBattleSim({"--trace", "--random-file", "/dev/stdin"},
+                   {.deadline = kDeadline, .feed_stdin = feed, .stdout_path = out_path});
+  EXPECT_TRUE(frames_came);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(ReadFile(out_path), golden);
+}
+
 // How a big or endless random file reaches battle-sim, which must read only
 // what the game asks for, stop when the game does, and hold no more memory
 // than a short run.
