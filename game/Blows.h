@@ -23,8 +23,7 @@ template <RulesPlatform Machine>
 Blow RollAttackDamage(GameState& game, Machine& platform, float attack, float defense) {
   const double factor = platform.RandomFraction();
   const std::int64_t whole_attack = Whole(attack);
-  std::int64_t damage =
-      static_cast<std::int64_t>(FloorOf(attack * factor / 2)) + FloorDivide(3 * whole_attack, 4);
+  std::int64_t damage = FloorOfProduct(attack * factor / 2) + FloorDivide(3 * whole_attack, 4);
   game.CritRoll = FloorOfFraction(platform.RandomFraction(), 100);
   const bool critical = game.CritRoll > detail::kCriticalAbove;
   if (critical) damage *= 2;

@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "game/BattleCycle.h"
 #include "game/BossTable.h"
 #include "game/Outcome.h"
+#include "game/StartUp.h"
 #include "platform/RandomSource.h"
+#include "play/ResultWatch.h"
+#include "screen/NoScreen.h"
 
 namespace battle::play {
 
@@ -63,9 +67,92 @@ class OutcomeTally final : public PlayListener {
   GameOutcome& record_;
 };
 
+// The platform of a game played for its outcome: the seeded generator, and
+// pauses that note the moments the statistics count, read off the state at
+// each frame as the headless game reads them (play/HeadlessPlay.cpp).
+class OutcomePlatform {
+ public:
+  OutcomePlatform(SeededRandom& random, const GameState& game, ResultWatch<NoScreen>& view,
+                  GameOutcome& record)
+      : random_(random), game_(game), view_(view), record_(record) {}
+
+  double RandomFraction() { return random_.NextFraction(); }
+  // The generator was seeded for the game already; nothing is shown.
+  void SeedRandomFromClock() {}
+  void SelectScreenMode() {}
+  void Pause(int seconds) {
+    if (!running_) return;
+    record_.seconds += seconds;
+    SeeFrame();
+  }
+  void EndProgram() {
+    if (!running_) return;
+    record_.ended = true;
+    SeeFrame();
+    running_ = false;
+  }
+  bool IsRunning() const { return running_; }
+
+  // The next frame is the first of a battle.
+  void BattleStarts() { battle_starting_ = true; }
+
+ private:
+  int LevelNow() const { return static_cast<int>(PartyLevel(game_)); }
+
+  void SeeFrame() {
+    if (battle_starting_) {
+      // The first frame of a battle shows its opponent.
+      battle_starting_ = false;
+      if (game_.BossFight == 1) {
+        const std::size_t row = BossRowOf(game_.EnemyName);
+        if (!record_.fought[row - 1]) record_.met_level[row - 1] = LevelNow();
+        record_.fought[row - 1] = true;
+      }
+    }
+    if (view_.result_out) {
+      // The frame that shows the result.
+      view_.result_out = false;
+      if (game_.EnemyHp < 1) {
+        if (game_.BossFight == 1) record_.beaten[BossRowOf(game_.EnemyName) - 1] = true;
+      } else if (static_cast<float>(LevelNow()) < kFinalLevel) {
+        ++record_.defeats_below_final_level;
+      }
+    }
+  }
+
+  SeededRandom& random_;
+  const GameState& game_;
+  ResultWatch<NoScreen>& view_;
+  GameOutcome& record_;
+  bool running_ = true;
+  bool battle_starting_ = false;
+};
+
 }  // namespace
 
+GameOutcome OutcomePlayer::Play(std::uint64_t seed, std::int64_t max_battles) {
+  GameOutcome record;
+  NoScreen none;
+  ResultWatch<NoScreen> view(none);
+  OutcomePlatform platform(random_, game_, view, record);
+  random_.Reseed(seed);
+  StartUp(game_, platform);
+  while (platform.IsRunning() && record.battles < max_battles) {
+    platform.BattleStarts();
+    RunBattle(game_, platform, view);
+    ++record.battles;
+    if (!platform.IsRunning()) break;
+    if (PartyCanNoLongerLose(game_)) {
+      record.endless = true;
+      break;
+    }
+  }
+  record.final_level = static_cast<int>(PartyLevel(game_));
+  return record;
+}
+
 GameOutcome PlayForOutcome(std::uint64_t seed, std::int64_t max_battles, Drawing drawing) {
+  if (drawing == Drawing::kNoScreen) return OutcomePlayer().Play(seed, max_battles);
   GameOutcome record;
   OutcomeTally tally(record);
   const PlayResult result = PlayHeadless(std::make_unique<SeededRandom>(seed), drawing,

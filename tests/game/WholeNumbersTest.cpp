@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "game/GameState.h"
 #include "game/WholeNumbers.h"
+#include "platform/RandomSource.h"
 
 namespace battle {
 namespace {
@@ -43,22 +43,31 @@ TEST(WholeNumbers, SlotRoundsAsTheLibraryRounds) {
   }
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Every fraction the platforms hand out is a multiple of 2^-24 below 1: the
+// floor of its product with each number the game uses (and far larger ones)
+// is std::floor's, a zero +0 as floor gives it.
+TEST(WholeNumbers, FloorOfFractionIsTheLibrarysFloor) {
+  std::vector<double> fractions = {0, kFractionUnit, 0.5 - kFractionUnit, 0.5, 1 - kFractionUnit};
+  for (std::uint32_t units = 1; units < (1U << 24); units += 4099) {
+    fractions.push_back(units * kFractionUnit);
+  }
+  for (const double n : {0.0, 1.0, 2.0, 5.0, 100.0, 120.0, 9999.0, 5000.0, 3912.5, 1e6, 1e12}) {
+    for (const double fraction : fractions) {
+      const float floored = FloorOfFraction(fraction, n);
+      ASSERT_EQ(floored, static_cast<float>(std::floor(fraction * n))) << fraction << " * " << n;
+      ASSERT_FALSE(std::signbit(floored));
+    }
+  }
+}
 
-TEST(WholeNumbers, FloorOfIsTheLibrarysFloorToTheLastBit) {
-  std::vector<double> values;
-  for (const float value : AwkwardFloats()) values.push_back(value);
-  for (const double value :
-       {0.0, -0.0, 4503599627370495.5, -4503599627370495.5, 4503599627370496.0, 9007199254740993.0,
-        1e300, -1e300, std::numeric_limits<double>::infinity(),
-        -std::numeric_limits<double>::infinity()}) {
-    values.push_back(value);
-    values.push_back(std::nextafter(value, 0.0));
+TEST(WholeNumbers, FloorDivideRoundsTowardsMinusInfinity) {
+  for (std::int64_t a = -300; a <= 300; ++a) {
+    for (const std::int64_t b : {1, 2, 5, 8, 10, 11, 21, 100}) {
+      ASSERT_EQ(FloorDivide(a, b), static_cast<std::int64_t>(
+                                       std::floor(static_cast<double>(a) / static_cast<double>(b))))
+          << a << " / " << b;
+    }
   }
-  for (const double value : values) {
-    ASSERT_TRUE(SameBits(FloorOf(value), std::floor(value))) << value;
-  }
-  EXPECT_TRUE(std::isnan(FloorOf(std::numeric_limits<double>::quiet_NaN())));
 }
 
 }  // namespace
