@@ -59,8 +59,11 @@ BENCHMARK_CAPTURE(BM_WholeGames, no_screen, battle::play::Drawing::kNoScreen)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
-// The rules alone: the same games with nothing drawn and nothing recorded,
-// only stopped where --games stops them. The floor for the statistics.
+// The rules alone on the headless platform (virtual calls to it, the grid
+// kept): the same games with nothing drawn and nothing recorded, only stopped
+// where --games stops them. --games itself plays on a platform of its own
+// (play::OutcomePlayer), which BM_StatisticsAgainstTheFloor sets beside a
+// direct loop of the rules.
 std::int64_t PlayRulesAlone(std::uint64_t seed) {
   battle::HeadlessPlatform platform(std::make_unique<battle::SeededRandom>(seed));
   battle::NoScreen none;

@@ -68,13 +68,12 @@ class OutcomeTally final : public PlayListener {
 };
 
 // The platform of a game played for its outcome: the seeded generator, and
-// pauses that note the moments the statistics count, read off the state at
-// each frame as the headless game reads them (play/HeadlessPlay.cpp).
+// pauses that count the seconds and hand each frame's moments to the tally.
 class OutcomePlatform {
  public:
-  OutcomePlatform(SeededRandom& random, const GameState& game, ResultWatch<NoScreen>& view,
+  OutcomePlatform(SeededRandom& random, const GameState& game, MomentFinder& moments,
                   GameOutcome& record)
-      : random_(random), game_(game), view_(view), record_(record) {}
+      : random_(random), game_(game), moments_(moments), record_(record), tally_(record) {}
 
   double RandomFraction() { return random_.NextFraction(); }
   // The generator was seeded for the game already; nothing is shown.
@@ -93,52 +92,35 @@ class OutcomePlatform {
   }
   bool IsRunning() const { return running_; }
 
-  // The next frame is the first of a battle.
-  void BattleStarts() { battle_starting_ = true; }
-
  private:
-  int LevelNow() const { return static_cast<int>(PartyLevel(game_)); }
-
   void SeeFrame() {
-    if (battle_starting_) {
-      // The first frame of a battle shows its opponent.
-      battle_starting_ = false;
-      if (game_.BossFight == 1) {
-        const std::size_t row = BossRowOf(game_.EnemyName);
-        if (!record_.fought[row - 1]) record_.met_level[row - 1] = LevelNow();
-        record_.fought[row - 1] = true;
-      }
-    }
-    if (view_.result_out) {
-      // The frame that shows the result.
-      view_.result_out = false;
-      if (game_.EnemyHp < 1) {
-        if (game_.BossFight == 1) record_.beaten[BossRowOf(game_.EnemyName) - 1] = true;
-      } else if (static_cast<float>(LevelNow()) < kFinalLevel) {
-        ++record_.defeats_below_final_level;
-      }
-    }
+    ++frames_;
+    moments_.SeeFrame(game_, [this](Moment::Kind kind, Opponent boss) {
+      tally_.MomentReached({kind, frames_, static_cast<int>(PartyLevel(game_)), boss});
+    });
   }
 
   SeededRandom& random_;
   const GameState& game_;
-  ResultWatch<NoScreen>& view_;
+  MomentFinder& moments_;
   GameOutcome& record_;
+  OutcomeTally tally_;
+  std::int64_t frames_ = 0;
   bool running_ = true;
-  bool battle_starting_ = false;
 };
 
 }  // namespace
 
 GameOutcome OutcomePlayer::Play(std::uint64_t seed, std::int64_t max_battles) {
   GameOutcome record;
+  MomentFinder moments;
   NoScreen none;
-  ResultWatch<NoScreen> view(none);
-  OutcomePlatform platform(random_, game_, view, record);
+  ResultWatch<NoScreen> view(none, moments);
+  OutcomePlatform platform(random_, game_, moments, record);
   random_.Reseed(seed);
   StartUp(game_, platform);
   while (platform.IsRunning() && record.battles < max_battles) {
-    platform.BattleStarts();
+    moments.BattleStarts();
     RunBattle(game_, platform, view);
     ++record.battles;
     if (!platform.IsRunning()) break;

@@ -17,14 +17,13 @@ class HeadlessGame {
  public:
   HeadlessGame(HeadlessPlatform& platform, Screen& screen, const PlayLimits& limits,
                PlayListener& listener)
-      : platform_(platform), view_(screen), limits_(limits), listener_(listener) {}
+      : platform_(platform), view_(screen, moments_), limits_(limits), listener_(listener) {}
 
   PlayResult Play() {
     platform_.SetFrameObserver([this](HeadlessPlatform::FrameKind kind) { SeeFrame(kind); });
     StartUp(game_, platform_);
-    level_seen_ = LevelNow();
     while (platform_.IsRunning() && result_.battles < limits_.max_battles) {
-      battle_starting_ = true;
+      moments_.BattleStarts();
       RunBattle(game_, platform_, view_);
       ++result_.battles;
       // A battle cut short (a limit, a dry random file) is over for good.
@@ -52,35 +51,18 @@ class HeadlessGame {
 
   void SeeFrame(HeadlessPlatform::FrameKind kind) {
     ++result_.frames;
-    if (battle_starting_) {
-      // The first frame of a battle shows its opponent.
-      battle_starting_ = false;
-      if (game_.BossFight == 1) Reach(Moment::Kind::kBossMet, game_.EnemyName);
-    }
-    if (LevelNow() > level_seen_) {
-      level_seen_ = LevelNow();
-      Reach(Moment::Kind::kLevelUp, Opponent::kEnemy);
-    }
-    if (view_.result_out) {
-      view_.result_out = false;
-      if (game_.EnemyHp < 1) {
-        if (game_.BossFight == 1) Reach(Moment::Kind::kBossBeaten, game_.EnemyName);
-      } else {
-        Reach(Moment::Kind::kDefeat, Opponent::kEnemy);
-      }
-    }
+    moments_.SeeFrame(game_, [this](Moment::Kind moment, Opponent boss) { Reach(moment, boss); });
     const bool go_on = listener_.FrameReached({result_.frames, kind, platform_, game_});
     if (!go_on || result_.frames >= limits_.max_frames) platform_.Stop();
   }
 
   HeadlessPlatform& platform_;
+  MomentFinder moments_;
   ResultWatch<Screen> view_;
   const PlayLimits& limits_;
   PlayListener& listener_;
   GameState game_;
   PlayResult result_;
-  bool battle_starting_ = false;
-  int level_seen_ = 1;
 };
 
 template <class Screen>

@@ -5,19 +5,17 @@
 
 #include "game/BattleView.h"
 #include "game/GameState.h"
+#include "play/Moments.h"
 
 namespace battle::play {
 
-// Passes every call on to the screen, and notes when a battle's result is
-// out: the frame that follows shows it. The screen's own type keeps the calls
-// direct.
+// Passes every call on to the screen, and tells the moment finder when a
+// battle's result is out: the frame that follows shows it. The screen's own
+// type keeps the calls direct.
 template <class Screen>
 class ResultWatch final : public BattleView {
  public:
-  explicit ResultWatch(Screen& screen) : screen_(screen) {}
-
-  // Set when the battle is won or lost, until a frame has shown it.
-  bool result_out = false;
+  ResultWatch(Screen& screen, MomentFinder& moments) : screen_(screen), moments_(moments) {}
 
   void BattleBegins(const GameState& game) override { screen_.BattleBegins(game); }
   void RoundBegins(const GameState& game) override { screen_.RoundBegins(game); }
@@ -53,16 +51,17 @@ class ResultWatch final : public BattleView {
   }
   void BattleWon(const GameState& game) override {
     screen_.BattleWon(game);
-    result_out = true;
+    moments_.ResultOut();
   }
   void BattleLost(const GameState& game) override {
     screen_.BattleLost(game);
-    result_out = true;
+    moments_.ResultOut();
   }
   void BattleEnds(const GameState& game) override { screen_.BattleEnds(game); }
 
  private:
   Screen& screen_;
+  MomentFinder& moments_;
 };
 
 }  // namespace battle::play
