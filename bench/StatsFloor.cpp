@@ -10,6 +10,12 @@
 namespace battle::bench {
 namespace {
 
+// floor(whole(value) * times / by) for a value that is never negative.
+float Part(float value, std::int64_t times, std::int64_t by) {
+  const std::int64_t part = static_cast<std::int64_t>(value) * times / by;
+  return static_cast<float>(part);
+}
+
 // Slot 0 unused, heroes 1 to 4, the empty slot 5, the cure threshold in 6.
 using Party = std::array<float, 7>;
 
@@ -55,8 +61,7 @@ struct Floor {
   }
 
   void HeroTurn(std::size_t acting) {
-    const auto hero_one = static_cast<std::int64_t>(max_hp[1]);
-    hp[6] = static_cast<float>(10 * hero_one / 21);
+    hp[6] = Part(max_hp[1], 10, 21);
     std::size_t cure = 6;
     std::size_t revive = 0;
     for (std::size_t k = 1; k <= 5; ++k) {
@@ -67,12 +72,12 @@ struct Floor {
     const float roll = Roll(100);
     const bool weak = cure != 6;
     if (roll < 50 && revive == 0 && weak) {
-      hp[cure] = hp[cure] + static_cast<float>(hero_one / 2);
+      hp[cure] = hp[cure] + Part(max_hp[1], 1, 2);
       if (hp[cure] > max_hp[cure]) hp[cure] = max_hp[cure];
       ++seconds;
     }
     if (revive != 0) {
-      hp[revive] = static_cast<float>(static_cast<std::int64_t>(max_hp[revive]) / 10);
+      hp[revive] = Part(max_hp[revive], 1, 10);
       return;
     }
     if (roll < 50 && weak) return;
@@ -94,8 +99,7 @@ struct Floor {
       case AmountRule::kAllButOne:
         return hp[slot] - 1;
       case AmountRule::kFromBossAttack:
-        return Roll(enemy_attack / 2.0) +
-               static_cast<float>(2 * static_cast<std::int64_t>(enemy_attack) / 5);
+        return Roll(enemy_attack / 2.0) + Part(enemy_attack, 2, 5);
       case AmountRule::kRandom:
         break;
     }
@@ -159,9 +163,9 @@ struct Floor {
     if (xp_to_next >= 1) return;
     level = level + 1;
     for (std::size_t k = 1; k <= 5; ++k) {
-      max_hp[k] = max_hp[k] + static_cast<float>(static_cast<std::int64_t>(max_hp[k]) / 8);
+      max_hp[k] = max_hp[k] + Part(max_hp[k], 1, 8);
       hp[k] = max_hp[k];
-      attack[k] = attack[k] + static_cast<float>(static_cast<std::int64_t>(attack[k]) / 11);
+      attack[k] = attack[k] + Part(attack[k], 1, 11);
     }
     xp_to_next = level * 100;
   }

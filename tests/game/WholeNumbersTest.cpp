@@ -23,7 +23,8 @@ std::vector<float> AwkwardFloats() {
     values.push_back(std::nextafter(value, -std::numeric_limits<float>::infinity()));
     values.push_back(std::nextafter(value, std::numeric_limits<float>::infinity()));
   };
-  for (int quarter = -4400; quarter <= 4400; ++quarter) with_neighbours(quarter / 4.0F);
+  for (int quarter = -4400; quarter <= 4400; ++quarter)
+    with_neighbours(static_cast<float>(quarter) / 4.0F);
   for (const float edge : {4194304.0F, 8388608.0F, 16777216.0F}) {
     for (int step = -8; step <= 8; ++step) {
       with_neighbours(edge + static_cast<float>(step) * 0.5F);
