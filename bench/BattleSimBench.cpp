@@ -1,7 +1,8 @@
-// Speed of the game on the headless platform, one core: whole games with the
-// battle screen drawn in full (every draw goes through the text grid exactly
-// as in the window), with no screen (as --games plays them), and the rules
-// alone, side by side in one run.
+// Speed of the game on one core: whole games with the battle screen drawn in
+// full on the headless platform (every draw goes through the text grid
+// exactly as in the window), with no screen (as --games plays them), the rules
+// alone on the headless platform, and the statistics against their floor, a
+// direct loop of the rules (bench/StatsFloor.h), side by side in one run.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/StatsFloor.h"
 #include "game/BattleCycle.h"
 #include "game/GameState.h"
 #include "game/StartUp.h"
@@ -57,8 +59,11 @@ BENCHMARK_CAPTURE(BM_WholeGames, no_screen, battle::play::Drawing::kNoScreen)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
-// The rules alone: the same games with nothing drawn and nothing recorded,
-// only stopped where --games stops them. The floor for the statistics.
+// The rules alone on the headless platform (virtual calls to it, the grid
+// kept): the same games with nothing drawn and nothing recorded, only stopped
+// where --games stops them. --games itself plays on a platform of its own
+// (play::OutcomePlayer), which BM_StatisticsAgainstTheFloor sets beside a
+// direct loop of the rules.
 std::int64_t PlayRulesAlone(std::uint64_t seed) {
   battle::HeadlessPlatform platform(std::make_unique<battle::SeededRandom>(seed));
   battle::NoScreen none;
@@ -110,6 +115,41 @@ void BM_AgainstTheRulesAlone(benchmark::State& state) {
   state.counters["screen/rules"] = rate(battle_screen) / rate(rules);
 }
 BENCHMARK(BM_AgainstTheRulesAlone)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// battle-sim --games on one core against its floor: each game played in turn
+// by the floor and by the statistics' player (one player for all the games,
+// as each thread of --games keeps one), so that the machine's noise falls on
+// both alike. The records must be equal, game for game, over all 100,000
+// games; the ratio is the statistics' speed over the floor's.
+void BM_StatisticsAgainstTheFloor(benchmark::State& state) {
+  battle::play::OutcomePlayer player;
+  std::uint64_t game = 0;
+  std::int64_t battles = 0;
+  Clock::duration floor{};
+  Clock::duration statistics{};
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    const std::uint64_t seed = battle::play::GameSeed(0, game++);
+    const Clock::time_point start = Clock::now();
+    const GameOutcome floor_record = battle::bench::PlayFloorGame(seed, kMaxBattles);
+    const Clock::time_point middle = Clock::now();
+    const GameOutcome record = player.Play(seed, kMaxBattles);
+    const Clock::time_point end = Clock::now();
+    floor += middle - start;
+    statistics += end - middle;
+    battles += record.battles;
+    if (!(record == floor_record)) {
+      state.SkipWithError(("game " + std::to_string(game - 1) + " differs from the floor").c_str());
+      return;
+    }
+  }
+  const auto rate = [&](Clock::duration total) {
+    return static_cast<double>(battles) / std::chrono::duration<double>(total).count();
+  };
+  state.counters["floor battles/s"] = rate(floor);
+  state.counters["games battles/s"] = rate(statistics);
+  state.counters["games/floor"] = rate(statistics) / rate(floor);
+}
+BENCHMARK(BM_StatisticsAgainstTheFloor)->Unit(benchmark::kMicrosecond)->Iterations(100'000);
 
 // One frame of battle-sim --trace: the grid as 61 lines of text.
 void BM_FormatTraceFrame(benchmark::State& state) {

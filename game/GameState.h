@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "game/BossTable.h"
@@ -60,8 +60,16 @@ struct GameState {
   float EnemyActionRoll = 0;
 };
 
-// A number used as a party slot, as an index into the party table.
-inline std::size_t Slot(float value) { return static_cast<std::size_t>(std::lround(value)); }
+// A number used as a party slot, as an index into the party table: rounded
+// half away from zero, as std::lround rounds, without the library call. The
+// part after the point is exact in float: below 2^23 the whole part is a float
+// of no finer step than the value, and from there on every float is whole.
+inline std::size_t Slot(float value) {
+  const auto whole = static_cast<std::int64_t>(value);
+  const float rest = value - static_cast<float>(whole);
+  const std::int64_t rounded = whole + (rest >= 0.5F ? 1 : 0) - (rest <= -0.5F ? 1 : 0);
+  return static_cast<std::size_t>(rounded);
+}
 
 // The party's level: every hero shares the level of slot 1.
 inline float PartyLevel(const GameState& game) { return game.HeroLevel[1]; }

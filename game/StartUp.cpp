@@ -34,9 +34,7 @@ void FillPartyRoster(GameState& game) {
   }
 }
 
-void StartUp(GameState& game, Platform& platform) {
-  platform.SeedRandomFromClock();
-  platform.SelectScreenMode();
+void ResetToStartingParty(GameState& game) {
   game = GameState{};
   FillPartyRoster(game);
 }

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <vector>
+
+#include "platform/Twister64.h"
 
 namespace battle {
 
@@ -18,17 +19,18 @@ class RandomSource {
   virtual std::optional<double> Next() = 0;
 };
 
-// The project's own generator: 64-bit Mersenne Twister, top 24 bits of each
-// output as the fraction. The same seed gives the same stream on every build.
+// The project's own generator: 64-bit Mersenne Twister (the stream of
+// std::mt19937_64), top 24 bits of each output as the fraction. The same seed
+// gives the same stream on every build.
 class SeededRandom final : public RandomSource {
  public:
   explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
-  void Reseed(std::uint64_t seed) { engine_.seed(seed); }
+  void Reseed(std::uint64_t seed) { engine_.Seed(seed); }
   std::optional<double> Next() override { return NextFraction(); }
   double NextFraction() { return static_cast<double>(engine_() >> 40) * kFractionUnit; }
 
  private:
-  std::mt19937_64 engine_;
+  Twister64 engine_;
 };
 
 // A fixed list of fractions, handed out in order; runs dry after the last.

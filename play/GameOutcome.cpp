@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "game/BattleCycle.h"
 #include "game/BossTable.h"
 #include "game/Outcome.h"
+#include "game/StartUp.h"
 #include "platform/RandomSource.h"
+#include "play/ResultWatch.h"
+#include "screen/NoScreen.h"
 
 namespace battle::play {
 
@@ -63,9 +67,74 @@ class OutcomeTally final : public PlayListener {
   GameOutcome& record_;
 };
 
+// The platform of a game played for its outcome: the seeded generator, and
+// pauses that count the seconds and hand each frame's moments to the tally.
+class OutcomePlatform {
+ public:
+  OutcomePlatform(SeededRandom& random, const GameState& game, MomentFinder& moments,
+                  GameOutcome& record)
+      : random_(random), game_(game), moments_(moments), record_(record), tally_(record) {}
+
+  double RandomFraction() { return random_.NextFraction(); }
+  // The generator was seeded for the game already; nothing is shown.
+  void SeedRandomFromClock() {}
+  void SelectScreenMode() {}
+  void Pause(int seconds) {
+    if (!running_) return;
+    record_.seconds += seconds;
+    SeeFrame();
+  }
+  void EndProgram() {
+    if (!running_) return;
+    record_.ended = true;
+    SeeFrame();
+    running_ = false;
+  }
+  bool IsRunning() const { return running_; }
+
+ private:
+  void SeeFrame() {
+    ++frames_;
+    moments_.SeeFrame(game_, [this](Moment::Kind kind, Opponent boss) {
+      tally_.MomentReached({kind, frames_, static_cast<int>(PartyLevel(game_)), boss});
+    });
+  }
+
+  SeededRandom& random_;
+  const GameState& game_;
+  MomentFinder& moments_;
+  GameOutcome& record_;
+  OutcomeTally tally_;
+  std::int64_t frames_ = 0;
+  bool running_ = true;
+};
+
 }  // namespace
 
+GameOutcome OutcomePlayer::Play(std::uint64_t seed, std::int64_t max_battles) {
+  GameOutcome record;
+  MomentFinder moments;
+  NoScreen none;
+  ResultWatch<NoScreen> view(none, moments);
+  OutcomePlatform platform(random_, game_, moments, record);
+  random_.Reseed(seed);
+  StartUp(game_, platform);
+  while (platform.IsRunning() && record.battles < max_battles) {
+    moments.BattleStarts();
+    RunBattle(game_, platform, view);
+    ++record.battles;
+    if (!platform.IsRunning()) break;
+    if (PartyCanNoLongerLose(game_)) {
+      record.endless = true;
+      break;
+    }
+  }
+  record.final_level = static_cast<int>(PartyLevel(game_));
+  return record;
+}
+
 GameOutcome PlayForOutcome(std::uint64_t seed, std::int64_t max_battles, Drawing drawing) {
+  if (drawing == Drawing::kNoScreen) return OutcomePlayer().Play(seed, max_battles);
   GameOutcome record;
   OutcomeTally tally(record);
   const PlayResult result = PlayHeadless(std::make_unique<SeededRandom>(seed), drawing,

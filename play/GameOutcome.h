@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/GameState.h"
+#include "platform/RandomSource.h"
 #include "play/HeadlessPlay.h"
 
 namespace battle::play {
@@ -25,6 +26,8 @@ struct GameOutcome {
   std::array<bool, GameState::kBosses> beaten{};
   // Per boss: the party's level when it first met that boss; 0 if never.
   std::array<int, GameState::kBosses> met_level{};
+
+  friend bool operator==(const GameOutcome&, const GameOutcome&) = default;
 };
 
 // The seed of game number index of a run from base: depends on both alone.
@@ -35,8 +38,27 @@ std::uint64_t GameSeed(std::uint64_t base, std::uint64_t index);
 bool PartyCanNoLongerLose(const GameState& game);
 
 // Plays one game from start-up on the headless platform, battle by battle,
-// until it ends, has fought max_battles battles, or can no longer end.
+// until it ends, has fought max_battles battles, or can no longer end. With
+// no screen it is played by an OutcomePlayer, with the same result.
 GameOutcome PlayForOutcome(std::uint64_t seed, std::int64_t max_battles,
                            Drawing drawing = Drawing::kNoScreen);
+
+// Plays games for their outcomes alone, one after another, as fast as the
+// rules go: they are compiled for a platform that only draws random numbers
+// and counts pauses, and a view that only notes each battle's result, and the
+// generator and the state are kept from game to game. Each game comes to what
+// PlayForOutcome plays on the headless platform. One player serves one thread.
+class OutcomePlayer {
+ public:
+  OutcomePlayer() = default;
+  OutcomePlayer(const OutcomePlayer&) = delete;
+  OutcomePlayer& operator=(const OutcomePlayer&) = delete;
+
+  GameOutcome Play(std::uint64_t seed, std::int64_t max_battles);
+
+ private:
+  SeededRandom random_{0};
+  GameState game_;
+};
 
 }  // namespace battle::play

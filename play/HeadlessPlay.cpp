@@ -3,69 +3,13 @@
 #include "game/BattleCycle.h"
 #include "game/StartUp.h"
 #include "play/GameOutcome.h"
+#include "play/ResultWatch.h"
 #include "screen/BattleScreen.h"
 #include "screen/NoScreen.h"
 #include "screen/SpokenView.h"
 
 namespace battle::play {
 namespace {
-
-// Passes every call on to the screen, and notes when a battle's result is
-// out: the frame that follows shows it. The screen's own type keeps the calls
-// direct.
-template <class Screen>
-class ResultWatch final : public BattleView {
- public:
-  explicit ResultWatch(Screen& screen) : screen_(screen) {}
-
-  // Set when the battle is won or lost, until a frame has shown it.
-  bool result_out = false;
-
-  void BattleBegins(const GameState& game) override { screen_.BattleBegins(game); }
-  void RoundBegins(const GameState& game) override { screen_.RoundBegins(game); }
-  void PartySlotComes(const GameState& game) override { screen_.PartySlotComes(game); }
-  void HeroTurnBegins(const GameState& game) override { screen_.HeroTurnBegins(game); }
-  void HeroCured(const GameState& game, std::size_t slot, float amount) override {
-    screen_.HeroCured(game, slot, amount);
-  }
-  void HeroRevived(const GameState& game, std::size_t slot) override {
-    screen_.HeroRevived(game, slot);
-  }
-  void HeroActionChosen(const GameState& game) override { screen_.HeroActionChosen(game); }
-  void HeroStrikes(const GameState& game, std::size_t slot, float damage, bool critical) override {
-    screen_.HeroStrikes(game, slot, damage, critical);
-  }
-  void ThornsReflected(const GameState& game, std::size_t slot, float amount) override {
-    screen_.ThornsReflected(game, slot, amount);
-  }
-  void ThornsReflectionEnds(const GameState& game, std::size_t slot) override {
-    screen_.ThornsReflectionEnds(game, slot);
-  }
-  void OpponentTurnBegins(const GameState& game) override { screen_.OpponentTurnBegins(game); }
-  void OpponentStrikes(const GameState& game, std::size_t slot, float damage,
-                       bool critical) override {
-    screen_.OpponentStrikes(game, slot, damage, critical);
-  }
-  void SpellStrikes(const GameState& game, std::string_view spell, std::size_t slot,
-                    float damage) override {
-    screen_.SpellStrikes(game, spell, slot, damage);
-  }
-  void ThornsCast(const GameState& game, std::string_view spell) override {
-    screen_.ThornsCast(game, spell);
-  }
-  void BattleWon(const GameState& game) override {
-    screen_.BattleWon(game);
-    result_out = true;
-  }
-  void BattleLost(const GameState& game) override {
-    screen_.BattleLost(game);
-    result_out = true;
-  }
-  void BattleEnds(const GameState& game) override { screen_.BattleEnds(game); }
-
- private:
-  Screen& screen_;
-};
 
 // The lines a frame tells in words: the spoken screen's alone.
 template <class Screen>
@@ -84,14 +28,17 @@ class HeadlessGame {
  public:
   HeadlessGame(HeadlessPlatform& platform, Screen& screen, const PlayLimits& limits,
                PlayListener& listener)
-      : platform_(platform), screen_(screen), view_(screen), limits_(limits), listener_(listener) {}
+      : platform_(platform),
+        screen_(screen),
+        view_(screen, moments_),
+        limits_(limits),
+        listener_(listener) {}
 
   PlayResult Play() {
     platform_.SetFrameObserver([this](HeadlessPlatform::FrameKind kind) { SeeFrame(kind); });
     StartUp(game_, platform_);
-    level_seen_ = LevelNow();
     while (platform_.IsRunning() && result_.battles < limits_.max_battles) {
-      battle_starting_ = true;
+      moments_.BattleStarts();
       RunBattle(game_, platform_, view_);
       ++result_.battles;
       // A battle cut short (a limit, a dry random file) is over for good.
@@ -119,23 +66,7 @@ class HeadlessGame {
 
   void SeeFrame(HeadlessPlatform::FrameKind kind) {
     ++result_.frames;
-    if (battle_starting_) {
-      // The first frame of a battle shows its opponent.
-      battle_starting_ = false;
-      if (game_.BossFight == 1) Reach(Moment::Kind::kBossMet, game_.EnemyName);
-    }
-    if (LevelNow() > level_seen_) {
-      level_seen_ = LevelNow();
-      Reach(Moment::Kind::kLevelUp, Opponent::kEnemy);
-    }
-    if (view_.result_out) {
-      view_.result_out = false;
-      if (game_.EnemyHp < 1) {
-        if (game_.BossFight == 1) Reach(Moment::Kind::kBossBeaten, game_.EnemyName);
-      } else {
-        Reach(Moment::Kind::kDefeat, Opponent::kEnemy);
-      }
-    }
+    moments_.SeeFrame(game_, [this](Moment::Kind moment, Opponent boss) { Reach(moment, boss); });
     const std::vector<std::string> lines = LinesOf(screen_);
     const bool go_on = listener_.FrameReached({result_.frames, kind, platform_, game_, lines});
     if (!go_on || result_.frames >= limits_.max_frames) platform_.Stop();
@@ -143,13 +74,12 @@ class HeadlessGame {
 
   HeadlessPlatform& platform_;
   Screen& screen_;
+  MomentFinder moments_;
   ResultWatch<Screen> view_;
   const PlayLimits& limits_;
   PlayListener& listener_;
   GameState game_;
   PlayResult result_;
-  bool battle_starting_ = false;
-  int level_seen_ = 1;
 };
 
 template <class Screen>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/BossTable.h"
+#include "game/GameState.h"
 
 namespace battle::play {
 
@@ -35,6 +36,45 @@ struct Moment {
 // and at the end "The end", or "End of recording" for a game stopped before
 // its end.
 std::string MomentTitle(const Moment& moment, bool game_ended);
+
+// Reads a game's moments off its state, frame by frame: the one way the
+// headless play loop and the statistics' player both find them. Told when a
+// battle starts and when its result is out, it hands each frame's moments to
+// reach(kind, boss), in this order: the boss met at the battle's first frame,
+// a level-up at the first frame at a new level, the won boss or the defeat at
+// the frame that shows the result.
+class MomentFinder {
+ public:
+  void BattleStarts() { battle_starting_ = true; }
+  void ResultOut() { result_out_ = true; }
+
+  template <class Reach>
+  void SeeFrame(const GameState& game, Reach&& reach) {
+    if (battle_starting_) {
+      battle_starting_ = false;
+      if (game.BossFight == 1) reach(Moment::Kind::kBossMet, game.EnemyName);
+    }
+    const int level = static_cast<int>(PartyLevel(game));
+    if (level > level_seen_) {
+      level_seen_ = level;
+      reach(Moment::Kind::kLevelUp, Opponent::kEnemy);
+    }
+    if (result_out_) {
+      result_out_ = false;
+      if (game.EnemyHp < 1) {
+        if (game.BossFight == 1) reach(Moment::Kind::kBossBeaten, game.EnemyName);
+      } else {
+        reach(Moment::Kind::kDefeat, Opponent::kEnemy);
+      }
+    }
+  }
+
+ private:
+  bool battle_starting_ = false;
+  bool result_out_ = false;
+  // Every game starts at level 1.
+  int level_seen_ = 1;
+};
 
 // The moments a film shows as its chapters and a recording as its markers:
 // all but the beating of a boss before the last one, which only the

@@ -22,17 +22,25 @@ BalanceTally PlayGames(std::int64_t games, std::uint64_t seed, int jobs, std::in
                        std::atomic<std::int64_t>& finished, RecordsWriter* records,
                        std::int64_t first_game) {
   const int workers = WorkerCount(games, jobs);
-  // One tally per worker, merged at the end: nothing is kept per game.
-  std::vector<BalanceTally> tallies(static_cast<std::size_t>(workers));
+  // One player and one tally per worker, merged at the end: nothing is kept
+  // per game, and no two threads write to the same cache line but for the
+  // count of games finished.
+  struct alignas(64) Worker {
+    play::OutcomePlayer player;
+    BalanceTally tally;
+  };
+  std::vector<std::unique_ptr<Worker>> own(static_cast<std::size_t>(workers));
+  for (auto& worker : own) worker = std::make_unique<Worker>();
   PlayOnThreads(games, workers, [&](int worker, std::int64_t game) {
-    const play::GameOutcome outcome = play::PlayForOutcome(
+    Worker& mine = *own[static_cast<std::size_t>(worker)];
+    const play::GameOutcome outcome = mine.player.Play(
         play::GameSeed(seed, static_cast<std::uint64_t>(first_game + game)), max_battles);
-    tallies[static_cast<std::size_t>(worker)].Add(outcome);
+    mine.tally.Add(outcome);
     if (records != nullptr) records->Finished(game, outcome);
-    ++finished;
+    finished.fetch_add(1, std::memory_order_relaxed);
   });
   BalanceTally all;
-  for (const BalanceTally& tally : tallies) all.Merge(tally);
+  for (const auto& worker : own) all.Merge(worker->tally);
   return all;
 }
 

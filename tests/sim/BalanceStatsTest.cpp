@@ -234,27 +234,27 @@ TEST(CanNoLongerEndTest, NeedsBossesNoThornsAHero) {
   EXPECT_TRUE(play::PartyCanNoLongerLose(last_standing));
 }
 
-// The statistics play against a screen that draws nothing: game for game the
-// records, and so the report, are those of the battle screen drawn in full.
+// The statistics play against a view that draws nothing, on a platform of
+// their own, one player for many games: game for game the records, and so the
+// report, are those of the battle screen drawn in full on the headless
+// platform, also for games cut short by the battle limit.
 TEST(NoScreenTest, SameAsTheBattleScreen) {
   constexpr std::uint64_t kGames = 3000;
   BalanceTally drawn;
   BalanceTally undrawn;
+  play::OutcomePlayer player;
   for (std::uint64_t i = 0; i < kGames; ++i) {
     const std::uint64_t seed = play::GameSeed(17, i);
+    const std::int64_t max_battles =
+        i % 10 == 3 ? 40 + static_cast<std::int64_t>(i % 200) : 1'000'000;
     const play::GameOutcome with_screen =
-        play::PlayForOutcome(seed, 1'000'000, play::Drawing::kBattleScreen);
-    const play::GameOutcome without =
-        play::PlayForOutcome(seed, 1'000'000, play::Drawing::kNoScreen);
-    ASSERT_EQ(with_screen.battles, without.battles) << "game " << i;
-    ASSERT_EQ(with_screen.seconds, without.seconds) << "game " << i;
-    ASSERT_EQ(with_screen.final_level, without.final_level) << "game " << i;
-    ASSERT_EQ(with_screen.ended, without.ended) << "game " << i;
-    ASSERT_EQ(with_screen.endless, without.endless) << "game " << i;
-    ASSERT_EQ(with_screen.beaten, without.beaten) << "game " << i;
-    ASSERT_EQ(with_screen.met_level, without.met_level) << "game " << i;
+        play::PlayForOutcome(seed, max_battles, play::Drawing::kBattleScreen);
+    const play::GameOutcome played = player.Play(seed, max_battles);
+    ASSERT_EQ(played, with_screen) << "game " << i;
+    ASSERT_EQ(play::PlayForOutcome(seed, max_battles, play::Drawing::kNoScreen), with_screen)
+        << "game " << i;
     drawn.Add(with_screen);
-    undrawn.Add(without);
+    undrawn.Add(played);
   }
   EXPECT_EQ(FormatSummaryJson(drawn.Summarise(17, 1'000'000)),
             FormatSummaryJson(undrawn.Summarise(17, 1'000'000)));

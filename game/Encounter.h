@@ -1,35 +1,21 @@
-#include <cmath>
+#pragma once
 
-#include "game/BattleCycle.h"
+#include <cstddef>
+
 #include "game/BossTable.h"
+#include "game/GameState.h"
+#include "game/RulesHost.h"
 #include "game/WholeNumbers.h"
 
 namespace battle {
 
-namespace {
+namespace detail {
+inline constexpr float kBossRollFrom = 95;
+}  // namespace detail
 
-constexpr float kBossRollFrom = 95;
-
-}  // namespace
-
-void StartBattle(GameState& game, Platform& platform, BattleView& view) {
-  game.BossFight = 0;
-  view.BattleBegins(game);
-  game.EncounterRoll = FloorOfFraction(platform.RandomFraction(), 120);
-  if (game.EncounterRoll < kBossRollFrom) {
-    MakeOrdinaryOpponent(game, platform);
-  } else {
-    ChooseBoss(game, platform);
-  }
-  if (game.EncounterRoll < kBossRollFrom) {
-    game.EnemyMaxHp = game.EnemyMaxHp + PartyLevel(game) * 4;
-    game.EnemyHp = game.EnemyMaxHp;
-  }
-  game.BattleXp = game.EnemyMaxHp;
-  game.HeroAttacks = 0;
-}
-
-void MakeOrdinaryOpponent(GameState& game, Platform& platform) {
+// Encounter generation.
+template <RulesPlatform Machine>
+void MakeOrdinaryOpponent(GameState& game, Machine& platform) {
   const double level = PartyLevel(game);
   game.EnemyName = Opponent::kEnemy;
   game.EnemyMaxHp =
@@ -42,7 +28,8 @@ void MakeOrdinaryOpponent(GameState& game, Platform& platform) {
 
 // Every qualifying row overwrites the one before, and every one of them is
 // marked as met: the opponent is the highest qualifying boss.
-void ChooseBoss(GameState& game, Platform& platform) {
+template <RulesPlatform Machine>
+void ChooseBoss(GameState& game, Machine& platform) {
   bool chosen = false;
   for (std::size_t row = 1; row <= GameState::kBosses; ++row) {
     const BossRow& boss = kBossTable[row - 1];
@@ -58,6 +45,25 @@ void ChooseBoss(GameState& game, Platform& platform) {
     }
   }
   if (!chosen) MakeOrdinaryOpponent(game, platform);
+}
+
+// Clears the screen and generates the opponent.
+template <RulesPlatform Machine, RulesView View>
+void StartBattle(GameState& game, Machine& platform, View& view) {
+  game.BossFight = 0;
+  view.BattleBegins(game);
+  game.EncounterRoll = FloorOfFraction(platform.RandomFraction(), 120);
+  if (game.EncounterRoll < detail::kBossRollFrom) {
+    MakeOrdinaryOpponent(game, platform);
+  } else {
+    ChooseBoss(game, platform);
+  }
+  if (game.EncounterRoll < detail::kBossRollFrom) {
+    game.EnemyMaxHp = game.EnemyMaxHp + PartyLevel(game) * 4;
+    game.EnemyHp = game.EnemyMaxHp;
+  }
+  game.BattleXp = game.EnemyMaxHp;
+  game.HeroAttacks = 0;
 }
 
 }  // namespace battle
