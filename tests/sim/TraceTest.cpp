@@ -218,7 +218,7 @@ TEST(TraceTest, ThroughAPipeTheGoldenFramesComeOutTheSame) {
   EXPECT_NE(run.err.find("more than its 14 random numbers"), std::string::npos) << run.err;
 }
 
-TEST(TraceTest, FramesReachTheReaderWhileTheGameWaitsForNumbers) {
+TEST(TraceTest, FramesReachTheReaderWhileNumbersWait) {
   // The numbers of frames 1 and 2, then nothing until the reader has them:
   // a trace held back for a batch would never come.
   const std::vector<std::string> numbers = GoldenNumbers();
