@@ -61,10 +61,10 @@ std::unique_ptr<ViewerDisplay> OpenTerminalViewer(const ViewerPlace& /*place*/,
 #endif
 
 const std::array<FrontEnd, 2> kFrontEnds = {{
-    {FrontEndKind::kWindow, "cannot open the game window", kWindowBuilt, OpenWindowGame,
+    {FrontEndKind::kWindow, CannotOpenText(FrontEndKind::kWindow), kWindowBuilt, OpenWindowGame,
      OpenWindowViewer},
-    {FrontEndKind::kTerminal, "cannot play in the terminal", kTerminalBuilt, OpenTerminalGame,
-     OpenTerminalViewer},
+    {FrontEndKind::kTerminal, CannotOpenText(FrontEndKind::kTerminal), kTerminalBuilt,
+     OpenTerminalGame, OpenTerminalViewer},
 }};
 
 }  // namespace

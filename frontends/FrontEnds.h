@@ -29,11 +29,18 @@ struct ViewerPlace {
   bool GivenWindow() const { return window_id.has_value() || root; }
 };
 
+// What a program says when the front-end of kind cannot be opened, before
+// the reason.
+constexpr const char* CannotOpenText(FrontEndKind kind) {
+  return kind == FrontEndKind::kWindow ? "cannot open the game window"
+                                       : "cannot play in the terminal";
+}
+
 // One row of the table of front-ends.
 struct FrontEnd {
   FrontEndKind kind;
-  // What the program says when it cannot be opened, before the reason:
-  // "cannot open the game window", "cannot play in the terminal".
+  // What the program says when it cannot be opened, before the reason
+  // (CannotOpenText).
   const char* cannot_open;
   // Whether this build has it; one it lacks still opens, and fails with the
   // reason.
@@ -50,7 +57,9 @@ struct FrontEnd {
 // this table, and only its file knows which front-ends this build has.
 const FrontEnd& FrontEndOf(FrontEndKind kind);
 
-// How a library that links no front-end is handed the table.
+// How a library that links no front-end is handed the table. battle-sim
+// hands its library the table of the front-ends module, loaded only when a
+// mode opens a window or a terminal (frontends/module/FrontEndModule.h).
 using FrontEndTable = const FrontEnd& (*)(FrontEndKind kind);
 
 }  // namespace battle
