@@ -74,8 +74,8 @@ loaded_by() {
   sed -n 's/.*calling init: //p' "$scratch/loader.log"
   return "$status"
 }
-"$sim" --games 20 --json >"$scratch/a.json" && cp "$scratch/a.json" "$scratch/b.json" ||
-  fail "$sim --games 20 --json failed"
+"$sim" --games 20 --json >"$scratch/a.json" || fail "$sim --games 20 --json failed"
+cp "$scratch/a.json" "$scratch/b.json"
 modes=0
 for mode in "--version" "--help" "--trace --seed 7 --pauses 3" "--games 20" "--games 20 --json" \
   "--record $scratch/game.cast --seed 7 --to 5" "--record $scratch/still.png --seed 7 --at 5" \
@@ -91,8 +91,9 @@ for mode in "--version" "--help" "--trace --seed 7 --pauses 3" "--games 20" "--g
 done
 # The same check sees the module and SDL2 where a mode does load them.
 loaded=$(loaded_by --window --seed 1) || true
-grep -q '/frontends\.so$' <<<"$loaded" && grep -q 'libSDL2' <<<"$loaded" ||
-  fail "LD_DEBUG=libs does not show $sim --window loading its front-ends module and SDL2"
+grep -q '/frontends\.so$' <<<"$loaded" ||
+  fail "LD_DEBUG=libs does not show $sim --window loading its front-ends module"
+grep -q 'libSDL2' <<<"$loaded" || fail "LD_DEBUG=libs does not show $sim --window loading SDL2"
 echo "core-check: $sim links no front-end, and $modes runs of its headless modes load none"
 
 echo "core-check: building the core preset (no front-end) in build-core/"
