@@ -1,11 +1,10 @@
 # What `cmake --install` puts on the system, laid out by GNUInstallDirs and
-# Debian's policy for games: the two programs in games/ under the prefix, the
-# desktop entry, the icon in every size, the AppStream metainfo, a manual page
+# Debian's policy for games: the two programs in games/ under the prefix
+# (BATTLE_INSTALL_GAMESDIR), battle-sim's front-ends module in lib/battle/
+# (BATTLE_INSTALL_MODULEDIR; both set in the top CMakeLists.txt), the desktop
+# entry, the icon in every size, the AppStream metainfo, a manual page
 # for each program in section 6 (games), and under doc/battle the copyright
 # (machine-readable) and the changelog made from NEWS.md.
-include(GNUInstallDirs)
-set(BATTLE_INSTALL_GAMESDIR games
-    CACHE STRING "Where the programs are installed, under the prefix (Debian: /usr/games)")
 # The AppStream id is the reverse of the domain in the project's commit
 # address (see the README's Install section); there is no homepage yet.
 set(BATTLE_APPSTREAM_ID example.c_seed_0d3a3699.battle)
@@ -17,16 +16,22 @@ if(TARGET battle)
   list(APPEND BATTLE_PROGRAMS battle)
 endif()
 install(TARGETS ${BATTLE_PROGRAMS} RUNTIME DESTINATION ${BATTLE_INSTALL_GAMESDIR})
+install(TARGETS battle-frontends-module LIBRARY DESTINATION ${BATTLE_INSTALL_MODULEDIR})
 # A stripped install (`cmake --install --strip`) also drops the
 # compiler's notes, as Debian's own packages do.
+set(BATTLE_STRIPPED)
 foreach(program IN LISTS BATTLE_PROGRAMS)
+  list(APPEND BATTLE_STRIPPED ${BATTLE_INSTALL_GAMESDIR}/${program})
+endforeach()
+list(APPEND BATTLE_STRIPPED ${BATTLE_INSTALL_MODULEDIR}/frontends.so)
+foreach(stripped_file IN LISTS BATTLE_STRIPPED)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BATTLE_INSTALL_GAMESDIR}/${program}\"
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${stripped_file}\"
                       RESULT_VARIABLE stripped)
       if(NOT stripped EQUAL 0)
-        message(FATAL_ERROR \"cannot strip ${program}\")
+        message(FATAL_ERROR \"cannot strip ${stripped_file}\")
       endif()
     endif()")
 endforeach()

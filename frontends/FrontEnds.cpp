@@ -74,10 +74,10 @@ std::unique_ptr<LinePacing> OpenNoPacing(std::string& error) {
 }
 
 const std::array<FrontEnd, 2> kFrontEnds = {{
-    {FrontEndKind::kWindow, "cannot open the game window", kWindowBuilt, OpenWindowGame,
+    {FrontEndKind::kWindow, CannotOpenText(FrontEndKind::kWindow), kWindowBuilt, OpenWindowGame,
      OpenWindowViewer, OpenNoPacing},
-    {FrontEndKind::kTerminal, "cannot play in the terminal", kTerminalBuilt, OpenTerminalGame,
-     OpenTerminalViewer, OpenTerminalPacing},
+    {FrontEndKind::kTerminal, CannotOpenText(FrontEndKind::kTerminal), kTerminalBuilt,
+     OpenTerminalGame, OpenTerminalViewer, OpenTerminalPacing},
 }};
 
 }  // namespace

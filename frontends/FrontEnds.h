@@ -29,6 +29,13 @@ struct ViewerPlace {
   bool GivenWindow() const { return window_id.has_value() || root; }
 };
 
+// What a program says when the front-end of kind cannot be opened, before
+// the reason.
+constexpr const char* CannotOpenText(FrontEndKind kind) {
+  return kind == FrontEndKind::kWindow ? "cannot open the game window"
+                                       : "cannot play in the terminal";
+}
+
 // The keyboard and the signals of battle-sim --lines, which writes the game's
 // lines as plain text and waits between them: a wait that a key press cuts
 // short, as in the game, when stdin is a terminal, else a wait of time alone.
@@ -56,8 +63,8 @@ class LinePacing {
 // One row of the table of front-ends.
 struct FrontEnd {
   FrontEndKind kind;
-  // What the program says when it cannot be opened, before the reason:
-  // "cannot open the game window", "cannot play in the terminal".
+  // What the program says when it cannot be opened, before the reason
+  // (CannotOpenText).
   const char* cannot_open;
   // Whether this build has it; one it lacks still opens, and fails with the
   // reason.
@@ -77,7 +84,9 @@ struct FrontEnd {
 // this table, and only its file knows which front-ends this build has.
 const FrontEnd& FrontEndOf(FrontEndKind kind);
 
-// How a library that links no front-end is handed the table.
+// How a library that links no front-end is handed the table. battle-sim
+// hands its library the table of the front-ends module, loaded only when a
+// mode opens a window or a terminal (frontends/module/FrontEndModule.h).
 using FrontEndTable = const FrontEnd& (*)(FrontEndKind kind);
 
 }  // namespace battle

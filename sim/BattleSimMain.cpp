@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "frontends/FrontEnds.h"
+#include "frontends/module/FrontEndModule.h"
 #include "platform/StandardDescriptors.h"
 #include "sim/ChosenGame.h"
 #include "sim/CompareMode.h"
@@ -24,7 +25,9 @@ namespace {
 int RunBattleSim(int argc, char** argv) {
   using namespace battle::sim;
   using battle::FrontEndKind;
-  using battle::FrontEndOf;
+  // The front-ends module is loaded by the first mode that asks the table
+  // for a row; the headless modes never do.
+  using battle::LoadedFrontEndOf;
   const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
   const auto parsed = ParseCommandLine(argc, argv, cores);
   if (const auto* exit = std::get_if<CommandLineExit>(&parsed)) return Finish(*exit);
@@ -35,19 +38,19 @@ int RunBattleSim(int argc, char** argv) {
     case SimMode::kStatistics:
       return RunStatistics(options.stats);
     case SimMode::kWindow:
-      return PlayChosenGame(options.chosen_game, FrontEndOf(FrontEndKind::kWindow));
+      return PlayChosenGame(options.chosen_game, LoadedFrontEndOf(FrontEndKind::kWindow));
     case SimMode::kTerminal:
-      return PlayChosenGame(options.chosen_game, FrontEndOf(FrontEndKind::kTerminal));
+      return PlayChosenGame(options.chosen_game, LoadedFrontEndOf(FrontEndKind::kTerminal));
     case SimMode::kLines:
-      return RunLines(options.chosen_game, FrontEndOf);
+      return RunLines(options.chosen_game, LoadedFrontEndOf);
     case SimMode::kRecord:
       return RunRecord(options.record);
     case SimMode::kWatch:
-      return RunWatch(options.viewer, FrontEndOf);
+      return RunWatch(options.viewer, LoadedFrontEndOf);
     case SimMode::kNotable:
       return RunNotable(options.viewer);
     case SimMode::kChannel:
-      return RunChannel(options.viewer, FrontEndOf);
+      return RunChannel(options.viewer, LoadedFrontEndOf);
     case SimMode::kCompare:
       return RunCompare(options.compare);
     case SimMode::kMerge:

@@ -5,10 +5,11 @@
 # may not change the programs), and compares the .debs byte for byte; holds
 # the .changes (source, battle, battle-dbgsym) to lintian and the metainfo to
 # appstreamcli; installs the package with apt-get as a user would, runs the
-# installed programs from /usr/games, opens the manual pages, checks the
-# desktop entry, the icons, the copyright, the changelog and the window's own
-# icon; removes it again, checking that none of its files stay; and last runs
-# the package's autopkgtest (debian/tests) on this machine.
+# installed programs from /usr/games (battle-sim with its front-ends module),
+# opens the manual pages, checks the desktop entry, the icons, the copyright,
+# the changelog and the window's own icon; removes it again, checking that
+# none of its files stay; and last runs the package's autopkgtest
+# (debian/tests) on this machine.
 # It changes the system (installs and removes the package "battle", and
 # autopkgtest installs the test's dependencies), so it runs as root and is not
 # part of CTest; CI calls it on its own machine.
@@ -31,7 +32,7 @@ fail() {
 [ "$(id -u)" = 0 ] || fail "must run as root: it installs and removes the package battle"
 [ $# = 0 ] || fail "takes no arguments: it builds the commit checked out in $source_dir"
 for tool in git dpkg-buildpackage dh apt-get dpkg dpkg-deb dpkg-parsechangelog man \
-  desktop-file-validate file timeout lintian appstreamcli autopkgtest cmp readelf; do
+  desktop-file-validate file timeout lintian appstreamcli autopkgtest cmp readelf dpkg-architecture; do
   command -v "$tool" >/dev/null 2>&1 ||
     fail "needs '$tool' (scripts/install-deps.sh test installs it)"
 done
@@ -137,7 +138,13 @@ for path in /usr/games/battle /usr/games/battle-sim /usr/share/applications/batt
   grep -qx "$path" "$work/files" || fail "the package lacks $path"
 done
 ! grep -q '^/usr/bin/' "$work/files" || fail "a program in /usr/bin: $(grep '^/usr/bin/' "$work/files")"
-for program in /usr/games/battle /usr/games/battle-sim; do
+# battle-sim's front-ends module, in the package's own folder under the
+# library folder, and the one file there.
+module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/battle/frontends.so
+grep -qx "$module" "$work/files" || fail "the package lacks $module"
+[ "$(grep -c '^/usr/lib/[^/]*/battle/' "$work/files")" = 1 ] ||
+  fail "more than the module in battle's library folder: $(grep '^/usr/lib/' "$work/files")"
+for program in /usr/games/battle /usr/games/battle-sim "$module"; do
   ! ldd "$program" | grep 'not found' || fail "$program misses a shared library"
   # Hardened and stripped as Debian's own packages are (lintian notes some of
   # this only as information): relocations read-only and bound at start-up,
@@ -149,10 +156,10 @@ for program in /usr/games/battle /usr/games/battle-sim; do
     fail "$program keeps the compiler's notes: $(readelf -S "$program" | grep -Eo '\.(comment|note) ' | tr '\n' ' ')"
 done
 
-# The debug symbols of both programs are in battle-dbgsym.
+# The debug symbols of both programs and of the module are in battle-dbgsym.
 build_ids=$(dpkg-deb -f "$dbgsym" Build-Ids)
 dpkg-deb -c "$dbgsym" >"$work/dbgsym.list"
-for program in /usr/games/battle /usr/games/battle-sim; do
+for program in /usr/games/battle /usr/games/battle-sim "$module"; do
   id=$(readelf -nW "$program" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
   case " $build_ids " in
     *" $id "*) grep -q "/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug$" "$work/dbgsym.list" ||
@@ -173,6 +180,17 @@ case "$first" in
   "battle-sim $version, of the battle game" | "battle-sim $version, of the battle game (commit "*")") ;;
   *) fail "battle-sim --version says '$first', not version $version" ;;
 esac
+# battle-sim links no front-end: it loads the installed module, whose window
+# then fails for want of a display alone.
+! ldd /usr/games/battle-sim | grep -E 'libSDL2|libX11|libncurses|libtinfo' ||
+  fail "/usr/games/battle-sim links a front-end's library"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 /usr/games/battle-sim --window \
+  --seed 1 </dev/null >/dev/null 2>"$work/sim-window.err"
+status=$?
+if [ "$status" != 1 ] || [ "$(wc -l <"$work/sim-window.err")" != 1 ] ||
+  ! grep -q '^battle-sim: cannot open the game window: no display found' "$work/sim-window.err"; then
+  fail "battle-sim --window without a display: status $status, stderr: $(cat "$work/sim-window.err")"
+fi
 timeout 120 /usr/games/battle-sim --games 10 >"$work/games.out" 2>"$work/games.err"
 status=$?
 [ "$status" = 0 ] || fail "battle-sim --games 10 ended with status $status: $(head -n 3 "$work/games.err")"
