@@ -31,13 +31,14 @@ constexpr std::size_t kLongSpan = 48;
 // take 2 bits.
 constexpr std::array<std::uint8_t, kPaletteSize> kAttributeOfIndex = {0, 15, 6, 2,  1,  3,  4,  5,
                                                                       7, 8,  9, 10, 11, 12, 13, 14};
-constexpr std::array<std::uint8_t, kPaletteSize> kIndexOfAttribute = [] {
+constexpr std::array<std::uint8_t, kPaletteSize> IndexOfAttribute() {
   std::array<std::uint8_t, kPaletteSize> index{};
-  for (std::size_t at = 0; at < kAttributeOfIndex.size(); ++at) {
+  for (std::size_t at = 0; at < kPaletteSize; ++at) {
     index[kAttributeOfIndex[at]] = static_cast<std::uint8_t>(at);
   }
   return index;
-}();
+}
+constexpr std::array<std::uint8_t, kPaletteSize> kIndexOfAttribute = IndexOfAttribute();
 
 // The bits a pixel of a frame whose largest palette index is largest.
 int BitsFor(int largest) {
