@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -446,6 +445,31 @@ TEST(CommandLineErrorTest, HelpWrapsToTheWidth) {
   }
 }
 
+// One line of --help that says which modes an option goes with.
+struct OptionLine {
+  std::string name;  // "--pause-ms"
+  bool takes_value;  // "--pause-ms M"
+  std::string with;  // "--window, --terminal, --record or --channel"
+};
+
+// Reads "  --name [VALUE]   With A, B or C: ..." into option.
+bool ReadOptionLine(const std::string& line, OptionLine& option) {
+  if (line.rfind("  --", 0) != 0) return false;
+  const std::size_t name_end = line.find(' ', 2);
+  if (name_end == std::string::npos) return false;
+  option.name = line.substr(2, name_end - 2);
+  std::size_t at = name_end;
+  option.takes_value = line.compare(at, 2, "  ") != 0;
+  if (option.takes_value) at = line.find(' ', at + 1);
+  if (at == std::string::npos) return false;
+  at = line.find_first_not_of(' ', at);
+  if (at == std::string::npos || line.compare(at, 5, "With ") != 0) return false;
+  const std::size_t colon = line.find(':', at);
+  if (colon == std::string::npos) return false;
+  option.with = line.substr(at + 5, colon - at - 5);
+  return true;
+}
+
 // An option's help that starts "With A, B or C:" names every mode that takes
 // it, and no other: the same list as its refusal with a mode that does not
 // ("--pause-ms goes with --window, --terminal, --record or --channel, not
@@ -453,14 +477,14 @@ TEST(CommandLineErrorTest, HelpWrapsToTheWidth) {
 TEST(CommandLineErrorTest, HelpNamesTheModesOfOptions) {
   const SimRun help = RunBattleSim({"--help"}, {.environment = {"COLUMNS=300"}});
   ASSERT_EQ(help.exit_status, 0);
-  const std::regex option_line(R"(^  (--[a-z-]+)( [A-Za-z.]+)? +With ([^:]+):)");
   int checked = 0;
   for (const std::string& line : SplitLines(help.out)) {
-    std::smatch match;
-    if (!std::regex_search(line, match, option_line)) continue;
+    // "  --name [VALUE]   With A, B or C: ..."
+    OptionLine option;
+    if (!ReadOptionLine(line, option)) continue;
     // "--record of a still" names --record.
     std::vector<std::string> modes;
-    std::istringstream words(match[3].str());
+    std::istringstream words(option.with);
     for (std::string word; words >> word;) {
       if (word == "or") continue;
       if (word.back() == ',') word.pop_back();
@@ -472,11 +496,11 @@ TEST(CommandLineErrorTest, HelpNamesTheModesOfOptions) {
       if (index > 0) listed += index + 1 == modes.size() ? " or " : ", ";
       listed += modes[index];
     }
-    std::vector<std::string> arguments = {"--compare", "a.json", "b.json", match[1].str()};
-    if (match[2].matched) arguments.emplace_back("1");
+    std::vector<std::string> arguments = {"--compare", "a.json", "b.json", option.name};
+    if (option.takes_value) arguments.emplace_back("1");
     const SimRun refused = RunBattleSim(arguments);
     EXPECT_EQ(refused.err,
-              "battle-sim: " + match[1].str() + " goes with " + listed + ", not --compare\n")
+              "battle-sim: " + option.name + " goes with " + listed + ", not --compare\n")
         << line;
     ++checked;
   }
