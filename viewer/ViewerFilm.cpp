@@ -1,19 +1,18 @@
 #include "viewer/ViewerFilm.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
+
+#include "play/HeadlessPlay.h"
 
 namespace battle::viewer {
 namespace {
 
 // Rows of cells are compared as bytes: a cell is its two bytes, no padding.
 static_assert(sizeof(TextGrid::Cell) == 2);
-
-std::uint32_t PackChange(std::size_t index, const TextGrid::Cell& cell) {
-  return static_cast<std::uint32_t>(index) |
-         (static_cast<std::uint32_t>(static_cast<unsigned char>(cell.character)) << 12) |
-         (static_cast<std::uint32_t>(cell.color & 0x0f) << 20);
-}
+// A cell's index fits its 12 bits.
+static_assert(TextGrid::kColumns * TextGrid::kRows <= 4096);
 
 void ApplyChange(std::uint32_t change, Page& page) {
   TextGrid::Cell& cell = page[change & 0xfff];
@@ -23,52 +22,177 @@ void ApplyChange(std::uint32_t change, Page& page) {
 
 }  // namespace
 
+// Hears the game played: its chapters and every frame, until the film says
+// stop.
+class ViewerFilm::Recorder final : public play::PlayListener {
+ public:
+  explicit Recorder(ViewerFilm& film) : film_(film) {}
+
+  void MomentReached(const Chapter& moment) override {
+    if (play::IsChapter(moment)) film_.AddChapter(moment);
+  }
+  bool FrameReached(const play::FrameSeen& frame) override {
+    film_.Add(frame.platform.Grid());
+    return !film_.stop_.load(std::memory_order_relaxed);
+  }
+
+ private:
+  ViewerFilm& film_;
+};
+
 ViewerFilm ViewerFilm::Record(std::unique_ptr<RandomSource> random, std::int64_t max_frames) {
-  ViewerFilm film;
-  film.play_ = play::PlayGame(std::move(random), play::PlayLimits{max_frames, false},
-                              [&film](const TextGrid& grid) { film.Add(grid); });
-  film.keyframes_.shrink_to_fit();
-  film.changes_.shrink_to_fit();
-  film.change_start_.shrink_to_fit();
-  return film;
+  return {std::move(random), max_frames, Where::kHere};
+}
+
+ViewerFilm ViewerFilm::RecordInBackground(std::unique_ptr<RandomSource> random,
+                                          std::int64_t max_frames) {
+  return {std::move(random), max_frames, Where::kOnAWorker};
+}
+
+ViewerFilm::ViewerFilm(std::unique_ptr<RandomSource> random, std::int64_t max_frames, Where where) {
+  if (where == Where::kHere) {
+    RecordAll(std::move(random), max_frames);
+    return;
+  }
+  // The worker takes no signals: they stay with the thread that shows the
+  // film, whose display answers them.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  const bool blocked = pthread_sigmask(SIG_BLOCK, &all, &before) == 0;
+  worker_ = std::thread([this, max_frames, source = std::move(random)]() mutable {
+    RecordAll(std::move(source), max_frames);
+  });
+  if (blocked) pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+ViewerFilm::~ViewerFilm() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (worker_.joinable()) worker_.join();
+}
+
+void ViewerFilm::RecordAll(std::unique_ptr<RandomSource> random, std::int64_t max_frames) {
+  Recorder recorder(*this);
+  // The same play as play::PlayGame's, with the chapters heard as they come.
+  const play::PlayResult result =
+      play::PlayHeadless(std::move(random), play::Drawing::kBattleScreen,
+                         play::PlayLimits{max_frames, false}, recorder);
+  {
+    const std::lock_guard lock(mutex_);
+    play_.frames = result.frames;
+    play_.ended = result.ended;
+    play_.ran_out = result.ran_out;
+    play_.endless = result.endless;
+    play_.final_level = result.final_level;
+    change_counts_.Trim();
+    changes_.Trim();
+    done_ = true;
+  }
+  grown_.notify_all();
+}
+
+void ViewerFilm::AddChapter(const Chapter& chapter) {
+  const std::lock_guard lock(mutex_);
+  play_.chapters.push_back(chapter);
 }
 
 void ViewerFilm::Add(const TextGrid& grid) {
   const Page page = PageOf(grid);
-  const auto index = static_cast<std::int64_t>(change_start_.size()) - 1;
-  if (index % kKeyframeEvery == 0) {
-    keyframes_.push_back(page);
-  } else {
-    constexpr auto kRow = static_cast<std::size_t>(TextGrid::kColumns);
-    for (std::size_t start = 0; start < page.size(); start += kRow) {
-      // Most rows stay as they were: a whole row is compared at once.
-      if (std::memcmp(&page[start], &last_[start], kRow * sizeof(TextGrid::Cell)) == 0) continue;
-      for (std::size_t cell = start; cell < start + kRow; ++cell) {
-        if (page[cell].character != last_[cell].character ||
-            page[cell].color != last_[cell].color) {
-          changes_.push_back(PackChange(cell, page[cell]));
+  {
+    const std::lock_guard lock(mutex_);
+    if (frames_ % kKeyframeEvery == 0) {
+      keyframes_.push_back(std::make_unique<Keyframe>(Keyframe{page, changes_.Size() / 3}));
+      change_counts_.PushBack(0);
+    } else {
+      constexpr auto kRow = static_cast<std::size_t>(TextGrid::kColumns);
+      std::uint16_t count = 0;
+      for (std::size_t start = 0; start < page.size(); start += kRow) {
+        // Most rows stay as they were: a whole row is compared at once.
+        if (std::memcmp(&page[start], &last_[start], kRow * sizeof(TextGrid::Cell)) == 0) continue;
+        for (std::size_t cell = start; cell < start + kRow; ++cell) {
+          if (page[cell].character != last_[cell].character ||
+              page[cell].color != last_[cell].color) {
+            const auto character = static_cast<unsigned char>(page[cell].character);
+            changes_.PushBack(static_cast<std::uint8_t>(cell & 0xff));
+            changes_.PushBack(static_cast<std::uint8_t>((cell >> 8) | ((character & 0x0f) << 4)));
+            changes_.PushBack(
+                static_cast<std::uint8_t>((character >> 4) | ((page[cell].color & 0x0f) << 4)));
+            ++count;
+          }
         }
       }
+      change_counts_.PushBack(count);
     }
+    ++frames_;
   }
-  change_start_.push_back(static_cast<std::uint32_t>(changes_.size()));
   last_ = page;
+  grown_.notify_all();
+}
+
+ViewerFilm::SoFar ViewerFilm::Since(std::size_t known_chapters) const {
+  const std::lock_guard lock(mutex_);
+  SoFar so_far;
+  so_far.frames = frames_;
+  so_far.done = done_;
+  so_far.ended = play_.ended;
+  if (known_chapters < play_.chapters.size()) {
+    so_far.new_chapters.assign(play_.chapters.begin() + static_cast<std::ptrdiff_t>(known_chapters),
+                               play_.chapters.end());
+  }
+  return so_far;
+}
+
+std::int64_t ViewerFilm::Frames() const {
+  const std::lock_guard lock(mutex_);
+  return frames_;
+}
+
+bool ViewerFilm::Done() const {
+  const std::lock_guard lock(mutex_);
+  return done_;
+}
+
+void ViewerFilm::WaitFor(std::int64_t frames) const {
+  std::unique_lock lock(mutex_);
+  grown_.wait(lock, [this, frames] { return done_ || frames_ >= frames; });
+}
+
+const GamePlay& ViewerFilm::Play() const {
+  std::unique_lock lock(mutex_);
+  grown_.wait(lock, [this] { return done_; });
+  return play_;
 }
 
 Page ViewerFilm::PageAt(std::int64_t frame) const {
-  if (Frames() == 0) return Page{};
-  const std::int64_t index = std::clamp<std::int64_t>(frame, 1, Frames()) - 1;
+  const std::lock_guard lock(mutex_);
+  if (frames_ == 0) return Page{};
+  const std::int64_t index = std::clamp<std::int64_t>(frame, 1, frames_) - 1;
   const std::int64_t key = index / kKeyframeEvery;
-  Page page = keyframes_[static_cast<std::size_t>(key)];
-  const auto from = change_start_[static_cast<std::size_t>(key * kKeyframeEvery + 1)];
-  const auto to = change_start_[static_cast<std::size_t>(index + 1)];
-  for (auto change = from; change < to; ++change) ApplyChange(changes_[change], page);
+  const Keyframe& keyframe = *keyframes_[static_cast<std::size_t>(key)];
+  Page page = keyframe.page;
+  std::size_t changes = 0;
+  change_counts_.ForEachRun(static_cast<std::size_t>(key * kKeyframeEvery + 1),
+                            static_cast<std::size_t>(index + 1),
+                            [&changes](const std::uint16_t* counts, std::size_t count) {
+                              for (std::size_t i = 0; i < count; ++i) changes += counts[i];
+                            });
+  // A block holds whole changes: a change's three bytes are never split.
+  static_assert(decltype(changes_)::kBlockItems % 3 == 0);
+  changes_.ForEachRun(keyframe.first_change * 3, (keyframe.first_change + changes) * 3,
+                      [&page](const std::uint8_t* bytes, std::size_t count) {
+                        for (std::size_t i = 0; i < count; i += 3) {
+                          ApplyChange(bytes[i] | (std::uint32_t{bytes[i + 1]} << 8) |
+                                          (std::uint32_t{bytes[i + 2]} << 16),
+                                      page);
+                        }
+                      });
   return page;
 }
 
 std::size_t ViewerFilm::StoredBytes() const {
-  return keyframes_.size() * sizeof(Page) + changes_.size() * sizeof(std::uint32_t) +
-         change_start_.size() * sizeof(std::uint32_t);
+  const std::lock_guard lock(mutex_);
+  return keyframes_.size() * sizeof(Keyframe) + keyframes_.capacity() * sizeof(keyframes_[0]) +
+         change_counts_.Bytes() + changes_.Bytes();
 }
 
 }  // namespace battle::viewer
