@@ -14,10 +14,28 @@ static_assert(sizeof(TextGrid::Cell) == 2);
 // A cell's index fits its 12 bits.
 static_assert(TextGrid::kColumns * TextGrid::kRows <= 4096);
 
-void ApplyChange(std::uint32_t change, Page& page) {
-  TextGrid::Cell& cell = page[change & 0xfff];
-  cell.character = static_cast<char>((change >> 12) & 0xff);
-  cell.color = static_cast<std::uint8_t>((change >> 20) & 0x0f);
+constexpr std::uint32_t kSameCharacter = 1U << 23;
+
+// Applies the runs in bytes to the page.
+void ApplyRuns(const std::uint8_t* bytes, const std::uint8_t* end, Page& page) {
+  while (bytes < end) {
+    const std::uint32_t head =
+        bytes[0] | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16);
+    bytes += 3;
+    const std::size_t first = head & 0xfff;
+    const std::size_t length = ((head >> 12) & 0x7f) + 1;
+    const auto color = static_cast<std::uint8_t>((head >> 19) & 0x0f);
+    for (std::size_t cell = first; cell < first + length; ++cell) {
+      page[cell].character = static_cast<char>(*bytes);
+      page[cell].color = color;
+      if ((head & kSameCharacter) == 0) ++bytes;
+    }
+    if ((head & kSameCharacter) != 0) ++bytes;
+  }
+}
+
+bool SameCell(const TextGrid::Cell& a, const TextGrid::Cell& b) {
+  return a.character == b.character && a.color == b.color;
 }
 
 }  // namespace
@@ -84,7 +102,7 @@ void ViewerFilm::RecordAll(std::unique_ptr<RandomSource> random, std::int64_t ma
     play_.ran_out = result.ran_out;
     play_.endless = result.endless;
     play_.final_level = result.final_level;
-    change_counts_.Trim();
+    change_bytes_.Trim();
     changes_.Trim();
     done_ = true;
   }
@@ -101,27 +119,42 @@ void ViewerFilm::Add(const TextGrid& grid) {
   {
     const std::lock_guard lock(mutex_);
     if (frames_ % kKeyframeEvery == 0) {
-      keyframes_.push_back(std::make_unique<Keyframe>(Keyframe{page, changes_.Size() / 3}));
-      change_counts_.PushBack(0);
+      keyframes_.push_back(std::make_unique<Keyframe>(Keyframe{page, changes_.Size()}));
+      change_bytes_.PushBack(0);
     } else {
+      const std::size_t before = changes_.Size();
       constexpr auto kRow = static_cast<std::size_t>(TextGrid::kColumns);
-      std::uint16_t count = 0;
       for (std::size_t start = 0; start < page.size(); start += kRow) {
         // Most rows stay as they were: a whole row is compared at once.
         if (std::memcmp(&page[start], &last_[start], kRow * sizeof(TextGrid::Cell)) == 0) continue;
-        for (std::size_t cell = start; cell < start + kRow; ++cell) {
-          if (page[cell].character != last_[cell].character ||
-              page[cell].color != last_[cell].color) {
-            const auto character = static_cast<unsigned char>(page[cell].character);
-            changes_.PushBack(static_cast<std::uint8_t>(cell & 0xff));
-            changes_.PushBack(static_cast<std::uint8_t>((cell >> 8) | ((character & 0x0f) << 4)));
-            changes_.PushBack(
-                static_cast<std::uint8_t>((character >> 4) | ((page[cell].color & 0x0f) << 4)));
-            ++count;
+        std::size_t cell = start;
+        while (cell < start + kRow) {
+          if (SameCell(page[cell], last_[cell])) {
+            ++cell;
+            continue;
+          }
+          const std::size_t first = cell;
+          const std::uint8_t color = page[first].color & 0x0f;
+          bool same_character = true;
+          while (cell < start + kRow && !SameCell(page[cell], last_[cell]) &&
+                 (page[cell].color & 0x0f) == color) {
+            same_character = same_character && page[cell].character == page[first].character;
+            ++cell;
+          }
+          const std::size_t length = cell - first;
+          same_character = same_character && length > 1;
+          const std::uint32_t head =
+              static_cast<std::uint32_t>(first) | static_cast<std::uint32_t>(length - 1) << 12 |
+              std::uint32_t{color} << 19 | (same_character ? kSameCharacter : 0);
+          changes_.PushBack(static_cast<std::uint8_t>(head & 0xff));
+          changes_.PushBack(static_cast<std::uint8_t>((head >> 8) & 0xff));
+          changes_.PushBack(static_cast<std::uint8_t>(head >> 16));
+          for (std::size_t at = first; at < (same_character ? first + 1 : cell); ++at) {
+            changes_.PushBack(static_cast<std::uint8_t>(page[at].character));
           }
         }
       }
-      change_counts_.PushBack(count);
+      change_bytes_.PushBack(static_cast<std::uint16_t>(changes_.Size() - before));
     }
     ++frames_;
   }
@@ -170,29 +203,29 @@ Page ViewerFilm::PageAt(std::int64_t frame) const {
   const std::int64_t key = index / kKeyframeEvery;
   const Keyframe& keyframe = *keyframes_[static_cast<std::size_t>(key)];
   Page page = keyframe.page;
-  std::size_t changes = 0;
-  change_counts_.ForEachRun(static_cast<std::size_t>(key * kKeyframeEvery + 1),
-                            static_cast<std::size_t>(index + 1),
-                            [&changes](const std::uint16_t* counts, std::size_t count) {
-                              for (std::size_t i = 0; i < count; ++i) changes += counts[i];
-                            });
-  // A block holds whole changes: a change's three bytes are never split.
-  static_assert(decltype(changes_)::kBlockItems % 3 == 0);
-  changes_.ForEachRun(keyframe.first_change * 3, (keyframe.first_change + changes) * 3,
-                      [&page](const std::uint8_t* bytes, std::size_t count) {
-                        for (std::size_t i = 0; i < count; i += 3) {
-                          ApplyChange(bytes[i] | (std::uint32_t{bytes[i + 1]} << 8) |
-                                          (std::uint32_t{bytes[i + 2]} << 16),
-                                      page);
-                        }
+  std::size_t bytes = 0;
+  change_bytes_.ForEachRun(static_cast<std::size_t>(key * kKeyframeEvery + 1),
+                           static_cast<std::size_t>(index + 1),
+                           [&bytes](const std::uint16_t* counts, std::size_t count) {
+                             for (std::size_t i = 0; i < count; ++i) bytes += counts[i];
+                           });
+  // The runs may cross from one block to the next: they are read from one
+  // piece.
+  std::vector<std::uint8_t> runs(bytes);
+  std::size_t copied = 0;
+  changes_.ForEachRun(keyframe.first_byte, keyframe.first_byte + bytes,
+                      [&runs, &copied](const std::uint8_t* from, std::size_t count) {
+                        std::memcpy(runs.data() + copied, from, count);
+                        copied += count;
                       });
+  ApplyRuns(runs.data(), runs.data() + runs.size(), page);
   return page;
 }
 
 std::size_t ViewerFilm::StoredBytes() const {
   const std::lock_guard lock(mutex_);
   return keyframes_.size() * sizeof(Keyframe) + keyframes_.capacity() * sizeof(keyframes_[0]) +
-         change_counts_.Bytes() + changes_.Bytes();
+         change_bytes_.Bytes() + changes_.Bytes();
 }
 
 }  // namespace battle::viewer

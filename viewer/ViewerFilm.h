@@ -31,7 +31,6 @@ using play::MomentTitle;
 template <typename T, std::size_t kPerBlock>
 class BlockList {
  public:
-  static constexpr std::size_t kBlockItems = kPerBlock;
   std::size_t Size() const { return size_; }
   void PushBack(T value) {
     if (size_ % kPerBlock == 0) blocks_.push_back(std::make_unique<T[]>(kPerBlock));
@@ -71,8 +70,9 @@ class BlockList {
 };
 
 // Every frame of one game, held compactly: a whole page every kKeyframeEvery
-// frames and the cells that changed in between (three bytes a cell), so that
-// any frame is rebuilt from at most kKeyframeEvery - 1 small changes.
+// frames and the cells that changed in between, as runs of neighbours in a
+// row that share a colour, so that any frame is rebuilt from at most
+// kKeyframeEvery - 1 small changes.
 //
 // A film is recorded at once (Record) or on a worker thread of its own
 // (RecordInBackground), to be shown while it grows: every call is safe from
@@ -132,14 +132,17 @@ class ViewerFilm {
   struct Keyframe {
     Page page;
     // Where the changes of the frames after it start in changes_.
-    std::uint64_t first_change;
+    std::uint64_t first_byte;
   };
   std::vector<std::unique_ptr<Keyframe>> keyframes_;
-  // Per frame, how many cells changed (none for a keyframe).
-  BlockList<std::uint16_t, 8192> change_counts_;
-  // A changed cell in three bytes: its index in the page (12 bits), then its
-  // character (8 bits) and colour (4 bits).
-  BlockList<std::uint8_t, std::size_t{3} * 4096> changes_;
+  // Per frame, the bytes its changes take in changes_ (none for a keyframe).
+  BlockList<std::uint16_t, 8192> change_bytes_;
+  // Each frame's runs of changed cells, one after the other. A run is three
+  // bytes, low bits first: the index of its first cell in the page (12
+  // bits), its length less one (7 bits), its colour (4 bits) and whether
+  // every cell has the same character (1 bit); then that character, or each
+  // cell's.
+  BlockList<std::uint8_t, 16384> changes_;
   // The recorder's own: the page before, and whether to stop.
   Page last_{};
   std::atomic<bool> stop_{false};
