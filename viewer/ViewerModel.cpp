@@ -226,9 +226,9 @@ std::string ViewerModel::ChapterText() const {
 }
 
 std::string ViewerModel::WaitText() const {
-  std::string what = "the last frame";
+  std::string what = "last frame";
   if (wanted_ == Wanted::kFrame) what = "frame " + std::to_string(wanted_frame_);
-  if (wanted_ == Wanted::kNextChapter) what = "the next chapter";
+  if (wanted_ == Wanted::kNextChapter) what = "next chapter";
   return "waiting for " + what + ", " + std::to_string(total_) + " recorded";
 }
 

@@ -163,5 +163,32 @@ TEST(ViewerRun, WaitingKeysShowWhereTheyLead) {
   EXPECT_EQ(WhatWasShown(film, display), (std::vector<std::string>{"14 page"}));
 }
 
+// A film still recorded: its first frame is shown at once, End waits for the
+// last frame and the status line says so, and every page shown is its
+// frame's.
+TEST(ViewerRun, ShowsAFilmWhileItIsRecorded) {
+  constexpr std::uint64_t kEndless = 3280991106851806072ULL;
+  constexpr std::int64_t kFrames = 100'000;
+  const ViewerFilm film =
+      ViewerFilm::RecordInBackground(std::make_unique<SeededRandom>(kEndless), kFrames);
+  std::vector<std::optional<ViewerInput>> script{ViewerInput{ViewerKey::kLastFrame}};
+  // Looks at the recording for up to 60 s, then q.
+  script.insert(script.end(), 1200, std::nullopt);
+  ScriptedDisplay display(script);
+  RunViewer(film, display, ViewerStart{});
+  ASSERT_GE(display.shown.size(), 2U);
+  EXPECT_EQ(display.shown.front().status.rfind("frame 1, recording  1x  playing", 0), 0)
+      << display.shown.front().status;
+  EXPECT_NE(display.shown[1].status.find("waiting for last frame"), std::string::npos)
+      << display.shown[1].status;
+  EXPECT_EQ(display.shown.back().status.rfind("frame 100000 of 100000  1x  paused", 0), 0)
+      << display.shown.back().status;
+  // Once there, the viewer waits for the next key, for ever.
+  EXPECT_TRUE(display.waited_for_ever);
+  for (const std::string& what : WhatWasShown(film, display)) {
+    EXPECT_EQ(what.substr(what.find(' ')), " page");
+  }
+}
+
 }  // namespace
 }  // namespace battle::viewer
