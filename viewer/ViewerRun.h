@@ -43,7 +43,9 @@ struct ViewerResult {
 // (kQuit), or until start.until is reached (kReached), by playing on or by
 // a key that goes there or past it. Once it is reached,
 // the frame stays a moment: any key then moves on, but one that opens or
-// closes the key card, which holds the frame a moment more.
+// closes the key card, which holds the frame a moment more. A film still
+// recorded is shown as it grows: from its first frame, looked at again a few
+// times a second (twenty while a frame not yet recorded is waited for).
 ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start);
 
 }  // namespace battle::viewer
