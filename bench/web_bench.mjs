@@ -8,6 +8,10 @@
 //     one-second pauses, against the same browser showing the blank page
 //   responsiveness: with no pause at all (pause-ms=0), the longest gap
 //     between the ticks of a 10 ms timer on the page
+//   the viewer (watch): navigation to the viewer shown, its film recorded
+//     whole first, for a whole game (seed 7, 1,406 frames) and for the
+//     page's longest film (100,000 frames of a game that never ends);
+//     reported, no goal
 //   node web_bench.mjs --url http://127.0.0.1:PORT/sub/ --page-dir DIR
 // The blank page is web_blank.html beside the page. Prints each figure with
 // its goal and exits 1 when a goal is missed.
@@ -181,6 +185,25 @@ goal('CPU during pauses above the blank page', gameCpu.perSecond - blankCpu.perS
   await close(session);
   console.log(`flat out: ${frames} frames in 5 s; longest gap between 10 ms timer ticks ${gap.toFixed(1)} ms`);
   goal('longest gap in the browser\'s turns while the game runs flat out', gap, 100, 'ms');
+}
+
+// The viewer: the page records its film whole before it shows it.
+{
+  const session = await launch();
+  for (const seed of ['7', '3280991106851806072']) {
+    const times = [];
+    for (let i = 0; i < 3; i += 1) {
+      const page = await session.browser.newPage();
+      await page.setBypassServiceWorker(true);
+      await page.goto(new URL(`?seed=${seed}&watch`, args.url).href, { waitUntil: 'load' });
+      await page.waitForFunction(() => document.body.classList.contains('watching'),
+        { timeout: 60000, polling: 5 });
+      times.push(await page.evaluate(() => performance.now()));
+      await page.close();
+    }
+    console.log(`watch, seed ${seed}: navigation to the viewer shown ${median(times).toFixed(1)} ms (median of 3)`);
+  }
+  await close(session);
 }
 
 process.exit(missed === 0 ? 0 : 1);
