@@ -89,10 +89,12 @@ ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const Vie
     }
     // Playing on reaches the frame, and so do keys that go there or past it
     // (End pauses at the last frame, which would otherwise wait for ever).
-    // The film's end, once known, is reached too.
-    reached =
-        start.until &&
-        model.Frame() >= (model.Recording() ? *start.until : std::min(*start.until, model.Total()));
+    // The film's end, once known, is reached too, and so is a frame waited
+    // for while the recording has passed the frame to reach: it lies beyond.
+    reached = start.until &&
+              (model.Frame() >=
+                   (model.Recording() ? *start.until : std::min(*start.until, model.Total())) ||
+               (model.WaitsForRecording() && model.Total() >= *start.until));
     hold_until = NowMicros() + hold_micros;
   }
 }

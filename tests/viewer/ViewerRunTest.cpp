@@ -126,6 +126,21 @@ TEST(ViewerRun, KeysThatGoPastTheMomentMoveOn) {
     EXPECT_TRUE(display.ScriptDone());
     EXPECT_EQ(result.end, ViewerEnd::kReached);
   }
+  // On a film still recorded (a channel's), at once: a frame past the moment
+  // is not waited for.
+  const ViewerFilm growing = ViewerFilm::RecordInBackground(
+      std::make_unique<SeededRandom>(3280991106851806072ULL), 100'000);
+  growing.WaitFor(100);
+  for (const ViewerInput& key : keys) {
+    ViewerStart start;
+    start.frame = 29;
+    start.until = 30;
+    start.pause_ms = 100;
+    ScriptedDisplay display({key, std::nullopt});
+    const ViewerResult result = RunViewer(growing, display, start);
+    EXPECT_TRUE(display.ScriptDone());
+    EXPECT_EQ(result.end, ViewerEnd::kReached);
+  }
 }
 
 // A link to a moment: the viewer opens paused at its frame and stays there
