@@ -51,6 +51,7 @@ class ViewerFilm::Recorder final : public play::PlayListener {
   }
   bool FrameReached(const play::FrameSeen& frame) override {
     film_.Add(frame.platform.Grid());
+    if (film_.between_slices_ && frame.number % kSliceFrames == 0) film_.between_slices_(film_);
     return !film_.stop_.load(std::memory_order_relaxed);
   }
 
@@ -67,7 +68,14 @@ ViewerFilm ViewerFilm::RecordInBackground(std::unique_ptr<RandomSource> random,
   return {std::move(random), max_frames, Where::kOnAWorker};
 }
 
-ViewerFilm::ViewerFilm(std::unique_ptr<RandomSource> random, std::int64_t max_frames, Where where) {
+ViewerFilm ViewerFilm::RecordInSlices(std::unique_ptr<RandomSource> random, std::int64_t max_frames,
+                                      BetweenSlices between_slices) {
+  return {std::move(random), max_frames, Where::kHere, std::move(between_slices)};
+}
+
+ViewerFilm::ViewerFilm(std::unique_ptr<RandomSource> random, std::int64_t max_frames, Where where,
+                       BetweenSlices between_slices)
+    : between_slices_(std::move(between_slices)) {
   if (where == Where::kHere) {
     RecordAll(std::move(random), max_frames);
     return;

@@ -87,6 +87,13 @@ class ViewerFilm {
   // The game recorded on a worker thread from now on.
   static ViewerFilm RecordInBackground(std::unique_ptr<RandomSource> random,
                                        std::int64_t max_frames);
+  // The game recorded on this thread, a slice of kSliceFrames frames at a
+  // time, between_slices seeing the film after each: a program of one thread
+  // (the web page) shows it meanwhile. The film is whole when this returns.
+  static constexpr std::int64_t kSliceFrames = 500;
+  using BetweenSlices = std::function<void(const ViewerFilm&)>;
+  static ViewerFilm RecordInSlices(std::unique_ptr<RandomSource> random, std::int64_t max_frames,
+                                   BetweenSlices between_slices);
 
   ViewerFilm(const ViewerFilm&) = delete;
   ViewerFilm& operator=(const ViewerFilm&) = delete;
@@ -117,7 +124,8 @@ class ViewerFilm {
  private:
   class Recorder;
   enum class Where { kHere, kOnAWorker };
-  ViewerFilm(std::unique_ptr<RandomSource> random, std::int64_t max_frames, Where where);
+  ViewerFilm(std::unique_ptr<RandomSource> random, std::int64_t max_frames, Where where,
+             BetweenSlices between_slices = {});
   void RecordAll(std::unique_ptr<RandomSource> random, std::int64_t max_frames);
   void Add(const TextGrid& grid);
   void AddChapter(const Chapter& chapter);
@@ -144,6 +152,7 @@ class ViewerFilm {
   // cell's.
   BlockList<std::uint8_t, 16384> changes_;
   // The recorder's own: the page before, and whether to stop.
+  BetweenSlices between_slices_;
   Page last_{};
   std::atomic<bool> stop_{false};
   std::thread worker_;

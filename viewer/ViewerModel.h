@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "viewer/ViewerDisplay.h"
@@ -27,6 +28,11 @@ class ViewerModel {
   // beyond those recorded is waited for.
   ViewerModel(std::int64_t total, std::vector<Chapter> chapters, bool game_ended,
               std::int64_t start, std::int64_t now, bool recording = false);
+
+  // A viewer of what has been recorded of a film so far.
+  ViewerModel(ViewerFilm::SoFar so_far, std::int64_t start, std::int64_t now)
+      : ViewerModel(so_far.frames, std::move(so_far.new_chapters), so_far.ended, start, now,
+                    !so_far.done) {}
 
   // The film recorded so far: its frames, the chapters new since the last
   // call, whether its recording is over and then whether the game ended. A
