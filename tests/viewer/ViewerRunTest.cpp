@@ -205,5 +205,35 @@ TEST(ViewerRun, ShowsAFilmWhileItIsRecorded) {
   }
 }
 
+// A film recorded on the viewer's own thread (the web page's): the viewer
+// steps between its slices, from the first on, without waiting, and goes on
+// once the film is whole. End, pressed while it is recorded, shows the last
+// frame once the film is whole.
+TEST(ViewerRun, StepsBetweenTheSlicesOfAFilm) {
+  ScriptedDisplay display(
+      {ViewerInput{ViewerKey::kLastFrame}, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+  std::optional<ViewerSession> session;
+  int slices = 0;
+  const ViewerFilm film = ViewerFilm::RecordInSlices(
+      std::make_unique<SeededRandom>(3280991106851806072ULL), 2000, [&](const ViewerFilm& growing) {
+        ++slices;
+        if (!session) session.emplace(growing, display, ViewerStart{});
+        EXPECT_FALSE(session->Step(false));
+      });
+  EXPECT_EQ(slices, 2000 / ViewerFilm::kSliceFrames);
+  ASSERT_TRUE(session);
+  std::optional<ViewerResult> result;
+  while (!result) result = session->Step(true);
+  EXPECT_EQ(result->end, ViewerEnd::kQuit);
+  ASSERT_GE(display.shown.size(), 2U);
+  EXPECT_EQ(display.shown.front().status.rfind("frame 1, recording  1x  playing", 0), 0)
+      << display.shown.front().status;
+  EXPECT_EQ(display.shown.back().status.rfind("frame 2000 of 2000  1x  paused", 0), 0)
+      << display.shown.back().status;
+  for (const std::string& what : WhatWasShown(film, display)) {
+    EXPECT_EQ(what.substr(what.find(' ')), " page");
+  }
+}
+
 }  // namespace
 }  // namespace battle::viewer
