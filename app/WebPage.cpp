@@ -109,13 +109,26 @@ void Watch(std::uint64_t seed, const battle::WebOptions& options) {
     return;
   }
   std::optional<battle::viewer::ViewerSession> session;
+  constexpr double kSliceMs = 16;
+  constexpr double kTellMs = 250;
+  double slice_start = 0;
+  double told_at = 0;
   const battle::viewer::ViewerFilm film = battle::viewer::ViewerFilm::RecordInSlices(
       std::make_unique<battle::SeededRandom>(seed), battle::kMostWebFrames,
       [&](const battle::viewer::ViewerFilm& growing) {
-        TellFilm(growing, told, started);
+        // About one animation frame's recording at a time, then the browser's
+        // turn.
+        const double now = emscripten_get_now();
+        if (session && now - slice_start < kSliceMs) return;
+        // The seek bar and its ticks follow a few times a second.
+        if (!started || now - told_at >= kTellMs) {
+          TellFilm(growing, told, started);
+          told_at = now;
+        }
         if (!session) session.emplace(growing, display, start);
         // Without waiting: the display gives the browser its turn all the same.
         session->Step(false);
+        slice_start = emscripten_get_now();
       });
   TellFilm(film, told, started);
   if (!session) session.emplace(film, display, start);

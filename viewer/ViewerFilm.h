@@ -90,7 +90,7 @@ class ViewerFilm {
   // The game recorded on this thread, a slice of kSliceFrames frames at a
   // time, between_slices seeing the film after each: a program of one thread
   // (the web page) shows it meanwhile. The film is whole when this returns.
-  static constexpr std::int64_t kSliceFrames = 500;
+  static constexpr std::int64_t kSliceFrames = 100;
   using BetweenSlices = std::function<void(const ViewerFilm&)>;
   static ViewerFilm RecordInSlices(std::unique_ptr<RandomSource> random, std::int64_t max_frames,
                                    BetweenSlices between_slices);
