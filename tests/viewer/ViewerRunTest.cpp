@@ -210,17 +210,21 @@ TEST(ViewerRun, ShowsAFilmWhileItIsRecorded) {
 // once the film is whole. End, pressed while it is recorded, shows the last
 // frame once the film is whole.
 TEST(ViewerRun, StepsBetweenTheSlicesOfAFilm) {
-  ScriptedDisplay display(
-      {ViewerInput{ViewerKey::kLastFrame}, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+  constexpr std::int64_t kFrames = 2000;
+  // End, then nothing until the film is whole and once more, then q.
+  std::vector<std::optional<ViewerInput>> script{ViewerInput{ViewerKey::kLastFrame}};
+  script.insert(script.end(), kFrames / ViewerFilm::kSliceFrames, std::nullopt);
+  ScriptedDisplay display(script);
   std::optional<ViewerSession> session;
   int slices = 0;
-  const ViewerFilm film = ViewerFilm::RecordInSlices(
-      std::make_unique<SeededRandom>(3280991106851806072ULL), 2000, [&](const ViewerFilm& growing) {
-        ++slices;
-        if (!session) session.emplace(growing, display, ViewerStart{});
-        EXPECT_FALSE(session->Step(false));
-      });
-  EXPECT_EQ(slices, 2000 / ViewerFilm::kSliceFrames);
+  const ViewerFilm film =
+      ViewerFilm::RecordInSlices(std::make_unique<SeededRandom>(3280991106851806072ULL), kFrames,
+                                 [&](const ViewerFilm& growing) {
+                                   ++slices;
+                                   if (!session) session.emplace(growing, display, ViewerStart{});
+                                   EXPECT_FALSE(session->Step(false));
+                                 });
+  EXPECT_EQ(slices, kFrames / ViewerFilm::kSliceFrames);
   ASSERT_TRUE(session);
   std::optional<ViewerResult> result;
   while (!result) result = session->Step(true);
