@@ -74,10 +74,11 @@ class BlockList {
 // row that share a colour, so that any frame is rebuilt from at most
 // kKeyframeEvery - 1 small changes.
 //
-// A film is recorded at once (Record) or on a worker thread of its own
-// (RecordInBackground), to be shown while it grows: every call is safe from
-// any thread while the recording goes on, and sees the frames recorded so
-// far. The film stops its recording when it goes.
+// A film is recorded at once (Record), on a worker thread of its own
+// (RecordInBackground) or in slices on this thread (RecordInSlices), to be
+// shown while it grows: every call is safe from any thread while the
+// recording goes on, and sees the frames recorded so far. The film stops its
+// recording when it goes.
 class ViewerFilm {
  public:
   static constexpr std::int64_t kKeyframeEvery = 256;
