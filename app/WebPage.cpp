@@ -4,6 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ EM_JS(void, battle_game_over, (), { Module.battleGameOver(); });
 // The viewer's frames and chapters, for the seek bar.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 EM_JS(void, battle_viewer_start, (double total), { Module.battleViewerStart(total); });
+// The film's frames so far, and whether it is still recorded.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+EM_JS(void, battle_viewer_grow, (double total, int recording),
+      { Module.battleViewerGrow(total, recording != 0); });
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 EM_JS(void, battle_viewer_chapter, (double frame, const char* title),
       { Module.battleViewerChapter(frame, UTF8ToString(title)); });
@@ -68,24 +73,67 @@ std::optional<std::int64_t> MomentFrame(const battle::WebOptions& options,
   return std::nullopt;
 }
 
-// Records the game of seed and shows it in the viewer, for ever: the page is
-// closed by its tab.
-void Watch(std::uint64_t seed, const battle::WebOptions& options) {
-  const battle::viewer::ViewerFilm film = battle::viewer::ViewerFilm::Record(
-      std::make_unique<battle::SeededRandom>(seed), battle::kMostWebFrames);
-  battle_viewer_start(static_cast<double>(film.Frames()));
-  for (const battle::viewer::Chapter& chapter : film.Play().chapters) {
+// Tells the page the film's frames and chapters as far as it has come, the
+// chapters after the first told of them.
+void TellFilm(const battle::viewer::ViewerFilm& film, std::size_t& told, bool& started) {
+  battle::viewer::ViewerFilm::SoFar so_far = film.Since(told);
+  if (!started) battle_viewer_start(static_cast<double>(so_far.frames));
+  started = true;
+  battle_viewer_grow(static_cast<double>(so_far.frames), so_far.done ? 0 : 1);
+  for (const battle::viewer::Chapter& chapter : so_far.new_chapters) {
     battle_viewer_chapter(static_cast<double>(chapter.frame),
-                          battle::viewer::MomentTitle(chapter, film.Play().ended).c_str());
+                          battle::viewer::MomentTitle(chapter, so_far.ended).c_str());
   }
+  told += so_far.new_chapters.size();
+}
+
+// Records the game of seed and shows it in the viewer, for ever: the page is
+// closed by its tab. The page has one thread: the viewer runs between the
+// film's slices, from its first frame on, while it is recorded. A link to a
+// moment waits for the whole film, which says whether the moment is in it.
+void Watch(std::uint64_t seed, const battle::WebOptions& options) {
   battle::WebViewerDisplay display;
   battle::viewer::ViewerStart start;
   start.quit_key = false;
-  if (const auto moment = MomentFrame(options, film)) {
-    start.frame = *moment;
-    start.paused = true;
+  std::size_t told = 0;
+  bool started = false;
+  if (options.frame || options.chapter) {
+    const battle::viewer::ViewerFilm film = battle::viewer::ViewerFilm::Record(
+        std::make_unique<battle::SeededRandom>(seed), battle::kMostWebFrames);
+    TellFilm(film, told, started);
+    if (const auto moment = MomentFrame(options, film)) {
+      start.frame = *moment;
+      start.paused = true;
+    }
+    battle::viewer::RunViewer(film, display, start);
+    return;
   }
-  battle::viewer::RunViewer(film, display, start);
+  std::optional<battle::viewer::ViewerSession> session;
+  constexpr double kSliceMs = 16;
+  constexpr double kTellMs = 250;
+  double slice_start = 0;
+  double told_at = 0;
+  const battle::viewer::ViewerFilm film = battle::viewer::ViewerFilm::RecordInSlices(
+      std::make_unique<battle::SeededRandom>(seed), battle::kMostWebFrames,
+      [&](const battle::viewer::ViewerFilm& growing) {
+        // About one animation frame's recording at a time, then the browser's
+        // turn.
+        const double now = emscripten_get_now();
+        if (session && now - slice_start < kSliceMs) return;
+        // The seek bar and its ticks follow a few times a second.
+        if (!started || now - told_at >= kTellMs) {
+          TellFilm(growing, told, started);
+          told_at = now;
+        }
+        if (!session) session.emplace(growing, display, start);
+        // Without waiting: the display gives the browser its turn all the same.
+        session->Step(false);
+        slice_start = emscripten_get_now();
+      });
+  TellFilm(film, told, started);
+  if (!session) session.emplace(film, display, start);
+  while (!session->Step(true)) {
+  }
 }
 
 }  // namespace

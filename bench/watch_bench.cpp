@@ -4,7 +4,12 @@
 // start on the headless platform up to the frame.
 //
 //   Record/...          recording a whole game (seed 7, 1406 frames), and
-//                       100,000 frames of one that never ends
+//                       100,000 and 1,000,000 frames of one that never ends
+//   FirstFrame/...      from the start of the recording to the first frame
+//                       rebuilt, for 1,000 and 1,000,000 frames of the game
+//                       that never ends: recorded in the background (as the
+//                       viewer does) against the baseline, the whole film
+//                       recorded first
 //   Seek/...            rebuilding a frame from the film: one back from
 //                       frame 1,000, the last frame, frame 100,000
 //   ReplayTo/...        the baseline: replaying from the start to that frame
@@ -64,6 +69,45 @@ void Record100k(benchmark::State& state) {
       static_cast<double>(LongFilm().StoredBytes()) / static_cast<double>(kLong);
 }
 BENCHMARK(Record100k)->Name("Record/100000_frames")->Unit(benchmark::kMillisecond);
+
+void Record1M(benchmark::State& state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    const ViewerFilm film =
+        ViewerFilm::Record(std::make_unique<battle::SeededRandom>(kEndless), 1'000'000);
+    state.counters["MiB"] = static_cast<double>(film.StoredBytes()) / (1024.0 * 1024.0);
+    state.counters["bytes_per_frame"] =
+        static_cast<double>(film.StoredBytes()) / static_cast<double>(film.Frames());
+  }
+}
+BENCHMARK(Record1M)->Name("Record/1000000_frames")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void FirstFrameInBackground(benchmark::State& state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    const ViewerFilm film = ViewerFilm::RecordInBackground(
+        std::make_unique<battle::SeededRandom>(kEndless), state.range(0));
+    film.WaitFor(1);
+    benchmark::DoNotOptimize(film.PageAt(1));
+    // The film then stops its recording when it goes: a frame's time more.
+  }
+}
+BENCHMARK(FirstFrameInBackground)
+    ->Name("FirstFrame/in_background")
+    ->Arg(1000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+void FirstFrameWholeFirst(benchmark::State& state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    const ViewerFilm film =
+        ViewerFilm::Record(std::make_unique<battle::SeededRandom>(kEndless), state.range(0));
+    benchmark::DoNotOptimize(film.PageAt(1));
+  }
+}
+BENCHMARK(FirstFrameWholeFirst)
+    ->Name("FirstFrame/whole_first")
+    ->Arg(1000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
 
 void SeekBackFrom1000(benchmark::State& state) {
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom

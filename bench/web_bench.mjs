@@ -8,6 +8,11 @@
 //     one-second pauses, against the same browser showing the blank page
 //   responsiveness: with no pause at all (pause-ms=0), the longest gap
 //     between the ticks of a 10 ms timer on the page
+//   the viewer (watch): navigation to the viewer shown (its first frame, the
+//     film recorded from then on between the viewer's steps) and to the
+//     whole film recorded, for a whole game (seed 7, 1,406 frames) and for
+//     the page's longest film (100,000 frames of a game that never ends);
+//     reported, no goal
 //   node web_bench.mjs --url http://127.0.0.1:PORT/sub/ --page-dir DIR
 // The blank page is web_blank.html beside the page. Prints each figure with
 // its goal and exits 1 when a goal is missed.
@@ -181,6 +186,31 @@ goal('CPU during pauses above the blank page', gameCpu.perSecond - blankCpu.perS
   await close(session);
   console.log(`flat out: ${frames} frames in 5 s; longest gap between 10 ms timer ticks ${gap.toFixed(1)} ms`);
   goal('longest gap in the browser\'s turns while the game runs flat out', gap, 100, 'ms');
+}
+
+// The viewer: its first frame, and the whole film recorded (the go-to
+// field's bound is the film's length once it is known).
+{
+  const session = await launch();
+  for (const seed of ['7', '3280991106851806072']) {
+    const shown = [];
+    const whole = [];
+    for (let i = 0; i < 3; i += 1) {
+      const page = await session.browser.newPage();
+      await page.setBypassServiceWorker(true);
+      await page.goto(new URL(`?seed=${seed}&watch`, args.url).href, { waitUntil: 'load' });
+      await page.waitForFunction(() => document.body.classList.contains('watching'),
+        { timeout: 60000, polling: 5 });
+      shown.push(await page.evaluate(() => performance.now()));
+      await page.waitForFunction(() => document.getElementById('goto-frame').hasAttribute('max'),
+        { timeout: 60000, polling: 5 });
+      whole.push(await page.evaluate(() => performance.now()));
+      await page.close();
+    }
+    console.log(`watch, seed ${seed}: navigation to the viewer shown ${median(shown).toFixed(1)} ms, `
+      + `to the whole film recorded ${median(whole).toFixed(1)} ms (medians of 3)`);
+  }
+  await close(session);
 }
 
 process.exit(missed === 0 ? 0 : 1);

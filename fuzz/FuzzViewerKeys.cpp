@@ -3,12 +3,17 @@
 // straight from a second playing of the game, not from the film: whatever the
 // keys, the viewer shows a frame of the game as the game drew it (under the
 // key card exactly while the card is up), its status line names that frame,
-// from 1 to the film's length, and fits 80 columns.
+// from 1 to the film's length (or says the film is still recorded), and
+// fits 80 columns.
 //
 // Input: three bytes choose the start (first frame, a channel's end frame or
-// none, the card up at the start); every further byte is one key, the key
-// from the byte modulo the number of keys, a digit's value from the rest.
+// none, the card up at the start, the film recorded while it is shown);
+// every further byte is one key, the key from the byte modulo the number of
+// keys, a digit's value from the rest. A film recorded while it is shown
+// grows as the keys come, so that they meet it partly recorded; a key of no
+// work of its own comes a millisecond late, for the recording to move on.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/RandomSource.h"
@@ -100,7 +106,8 @@ class FuzzedDisplay final : public battle::ViewerDisplay {
     if (frame < 1 || frame > static_cast<long long>(frames.size())) {
       Fail("a frame outside the game: " + line);
     }
-    if (std::string(end).rfind(" of " + std::to_string(frames.size()), 0) != 0) {
+    if (std::string(end).rfind(" of " + std::to_string(frames.size()), 0) != 0 &&
+        std::string(end).rfind(", recording", 0) != 0) {
       Fail("a status line with the wrong length: " + line);
     }
     const Page& drawn = frames[static_cast<std::size_t>(frame - 1)];
@@ -119,6 +126,7 @@ class FuzzedDisplay final : public battle::ViewerDisplay {
     if (next_ == size_) return ViewerInput{ViewerKey::kQuit};
     const std::uint8_t byte = keys_[next_++];
     ViewerInput input{kKeys[byte % kKeyCount], static_cast<int>(byte / kKeyCount % 10)};
+    if (input.key == ViewerKey::kOther) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // A display without q (the web page) never sends it.
     if (!quit_key_ && input.key == ViewerKey::kQuit) input = ViewerInput{ViewerKey::kOther};
     // Any key closes the card; ? opens it when it is down.
@@ -138,16 +146,21 @@ class FuzzedDisplay final : public battle::ViewerDisplay {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const battle::viewer::ViewerFilm& film = Film();
-  if (film.Frames() != static_cast<std::int64_t>(GameFrames().size())) {
-    Fail("the film and the game differ in length");
-  }
+  const battle::viewer::ViewerFilm& whole = Film();
+  const auto frames = static_cast<std::int64_t>(GameFrames().size());
+  if (whole.Frames() != frames) Fail("the film and the game differ in length");
   battle::viewer::ViewerStart start;
-  start.frame = 1 + data[0] % film.Frames();
-  if ((data[2] & 1) != 0) start.until = 1 + data[1] % film.Frames();
+  start.frame = 1 + data[0] % frames;
+  if ((data[2] & 1) != 0) start.until = 1 + data[1] % frames;
   start.key_card = (data[2] & 2) != 0;
   start.quit_key = (data[2] & 4) == 0;
   FuzzedDisplay display(data + 3, size - 3, start.key_card, start.quit_key);
-  battle::viewer::RunViewer(film, display, start);
+  if ((data[2] & 8) != 0) {
+    const battle::viewer::ViewerFilm growing = battle::viewer::ViewerFilm::RecordInBackground(
+        std::make_unique<battle::SeededRandom>(kSeed), kFrames);
+    battle::viewer::RunViewer(growing, display, start);
+  } else {
+    battle::viewer::RunViewer(whole, display, start);
+  }
   return 0;
 }

@@ -41,12 +41,21 @@ std::unique_ptr<ViewerDisplay> Open(const ViewerOptions& options, FrontEndTable 
   return display;
 }
 
+// A seed's game is recorded while it is shown: the viewer shows its first
+// frame at once. A random file's game is recorded whole before any window
+// opens, since a bad line further on refuses the file as a whole.
+ViewerFilm RecordToWatch(play::ChosenRandom& random, const ViewerOptions& options) {
+  if (options.random_file) return ViewerFilm::Record(random.TakeSource(), options.max_pauses);
+  return ViewerFilm::RecordInBackground(random.TakeSource(), options.max_pauses);
+}
+
 }  // namespace
 
 int RunWatch(const ViewerOptions& options, FrontEndTable front_ends) {
   play::ChosenRandom random;
   if (!random.Open(options.random_file, options.seed)) return sim::kBadUsageStatus;
-  const ViewerFilm film = ViewerFilm::Record(random.TakeSource(), options.max_pauses);
+  const ViewerFilm film = RecordToWatch(random, options);
+  film.WaitFor(1);
   // A random file with a bad line further on is refused as a whole, and one
   // that ran dry before the first frame leaves nothing to watch: either is
   // said in one line, and no window opens.
@@ -64,9 +73,12 @@ int RunWatch(const ViewerOptions& options, FrontEndTable front_ends) {
     RunViewer(film, *display, ViewerStart{});
     status = display->ExitStatus();
   }
-  // Once the terminal is put back, so that the line stays in sight.
-  random.Finish(film.Play().ran_out,
-                "after " + Counted(film.Frames(), "frame") + ", which are shown");
+  // Once the terminal is put back, so that the line stays in sight (only a
+  // random file, recorded whole, has anything to say).
+  if (options.random_file) {
+    random.Finish(film.Play().ran_out,
+                  "after " + Counted(film.Frames(), "frame") + ", which are shown");
+  }
   return status;
 }
 
@@ -93,7 +105,7 @@ std::string ChannelLabel(NotableGame::Kind kind) {
 // before it.
 std::int64_t ChannelStart(const ViewerFilm& film, std::int64_t moment) {
   std::int64_t start = std::max<std::int64_t>(1, moment - 3 * kLeadFrames);
-  for (const Chapter& chapter : film.Play().chapters) {
+  for (const Chapter& chapter : film.Since(0).new_chapters) {
     if (chapter.frame <= moment - kLeadFrames) start = chapter.frame;
   }
   return start;
@@ -192,8 +204,10 @@ int RunChannel(const ViewerOptions& options, FrontEndTable front_ends) {
   bool key_card = false;
   for (std::size_t next = 0;; next = (next + 1) % notable.size()) {
     const NotableGame& game = notable[next];
-    const ViewerFilm film =
-        ViewerFilm::Record(std::make_unique<SeededRandom>(game.seed), options.max_pauses);
+    // Recorded while it is shown, once it has come as far as its moment.
+    const ViewerFilm film = ViewerFilm::RecordInBackground(
+        std::make_unique<SeededRandom>(game.seed), options.max_pauses);
+    film.WaitFor(game.moment + kFramesAfterMoment);
     ViewerStart start;
     start.frame = ChannelStart(film, game.moment);
     start.until = game.moment + kFramesAfterMoment;

@@ -20,13 +20,48 @@ constexpr std::string_view kKeysHint = "  ? keys";
 }  // namespace
 
 ViewerModel::ViewerModel(std::int64_t total, std::vector<Chapter> chapters, bool game_ended,
-                         std::int64_t start, std::int64_t now)
+                         std::int64_t start, std::int64_t now, bool recording)
     : total_(std::max<std::int64_t>(1, total)),
+      recording_(recording),
       chapters_(std::move(chapters)),
       game_ended_(game_ended),
       frame_(std::clamp<std::int64_t>(start, 1, total_)),
       due_(now + FrameMicros()) {
-  paused_ = frame_ == total_;
+  if (recording_ && start > total_) {
+    wanted_ = Wanted::kFrame;
+    wanted_frame_ = start;
+  }
+  paused_ = frame_ == total_ && !recording_;
+}
+
+void ViewerModel::Grow(std::int64_t total, const std::vector<Chapter>& new_chapters, bool done,
+                       bool game_ended, std::int64_t now) {
+  if (!recording_) return;
+  total_ = std::max(total_, total);
+  chapters_.insert(chapters_.end(), new_chapters.begin(), new_chapters.end());
+  if (done) {
+    recording_ = false;
+    game_ended_ = game_ended;
+    // Played up to the last frame, the viewer stops there as ever.
+    if (frame_ == total_) paused_ = true;
+  }
+  switch (wanted_) {
+    case Wanted::kFrame:
+      if (wanted_frame_ <= total_ || !recording_) GoTo(wanted_frame_, now);
+      break;
+    case Wanted::kNextChapter:
+      GoToNextChapter(now);
+      break;
+    case Wanted::kLastFrame:
+      GoToLast(now);
+      break;
+    case Wanted::kNothing:
+      break;
+  }
+}
+
+bool ViewerModel::WaitsForRecording() const {
+  return recording_ && (wanted_ != Wanted::kNothing || (!paused_ && frame_ >= total_));
 }
 
 std::int64_t ViewerModel::FrameMicros() const { return kFrameMicros[speed_] * pause_ms_ / 1000; }
@@ -39,9 +74,35 @@ void ViewerModel::SetPace(int pause_ms, std::int64_t now) {
 std::string ViewerModel::SpeedText() const { return kSpeedTexts[speed_]; }
 
 void ViewerModel::GoTo(std::int64_t frame, std::int64_t now) {
+  if (recording_ && frame > total_) {
+    wanted_ = Wanted::kFrame;
+    wanted_frame_ = frame;
+    return;
+  }
+  wanted_ = Wanted::kNothing;
   frame_ = std::clamp<std::int64_t>(frame, 1, total_);
   due_ = now + FrameMicros();
-  if (frame_ == total_) paused_ = true;
+  if (frame_ == total_ && !recording_) paused_ = true;
+}
+
+void ViewerModel::GoToNextChapter(std::int64_t now) {
+  const auto next = std::find_if(chapters_.begin(), chapters_.end(),
+                                 [this](const Chapter& c) { return c.frame > frame_; });
+  if (next != chapters_.end()) {
+    GoTo(next->frame, now);
+  } else if (recording_) {
+    wanted_ = Wanted::kNextChapter;
+  } else {
+    GoTo(total_, now);
+  }
+}
+
+void ViewerModel::GoToLast(std::int64_t now) {
+  if (recording_) {
+    wanted_ = Wanted::kLastFrame;
+  } else {
+    GoTo(total_, now);
+  }
 }
 
 void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
@@ -79,7 +140,7 @@ void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
   }
   switch (input.key) {
     case ViewerKey::kPlayPause:
-      if (paused_ && frame_ == total_) frame_ = 1;
+      if (paused_ && frame_ == total_ && !recording_) frame_ = 1;
       paused_ = !paused_;
       due_ = now + FrameMicros();
       break;
@@ -97,12 +158,9 @@ void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
     case ViewerKey::kStepBack:
       GoTo(frame_ - 1, now);
       break;
-    case ViewerKey::kNextChapter: {
-      const auto next = std::find_if(chapters_.begin(), chapters_.end(),
-                                     [this](const Chapter& c) { return c.frame > frame_; });
-      GoTo(next == chapters_.end() ? total_ : next->frame, now);
+    case ViewerKey::kNextChapter:
+      GoToNextChapter(now);
       break;
-    }
     case ViewerKey::kPreviousChapter: {
       std::int64_t target = 1;
       for (const Chapter& chapter : chapters_) {
@@ -115,7 +173,11 @@ void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
       GoTo(1, now);
       break;
     case ViewerKey::kLastFrame:
-      GoTo(total_, now);
+      GoToLast(now);
+      break;
+    case ViewerKey::kEscape:
+      // Gives up waiting for a frame still to be recorded.
+      wanted_ = Wanted::kNothing;
       break;
     case ViewerKey::kGoTo:
       typed_.emplace();
@@ -132,16 +194,20 @@ void ViewerModel::Press(const ViewerInput& input, std::int64_t now) {
 }
 
 void ViewerModel::Advance(std::int64_t now) {
-  if (paused_) return;
+  // A frame waited for holds the film where it is; so does the next frame
+  // still to be recorded.
+  if (paused_ || wanted_ != Wanted::kNothing) return;
   // Behind by more than a frame (a slow screen at 64x), the pace starts again
   // from now: every frame is still shown.
-  while (!paused_ && now >= due_) {
+  while (!paused_ && now >= due_ && !(recording_ && frame_ >= total_)) {
     GoTo(frame_ + 1, due_ + FrameMicros() > now ? due_ : now);
   }
 }
 
 std::optional<std::int64_t> ViewerModel::NextFrameDue() const {
-  if (paused_) return std::nullopt;
+  if (paused_ || wanted_ != Wanted::kNothing || (recording_ && frame_ >= total_)) {
+    return std::nullopt;
+  }
   return due_;
 }
 
@@ -159,6 +225,13 @@ std::string ViewerModel::ChapterText() const {
   return text;
 }
 
+std::string ViewerModel::WaitText() const {
+  std::string what = "last frame";
+  if (wanted_ == Wanted::kFrame) what = "frame " + std::to_string(wanted_frame_);
+  if (wanted_ == Wanted::kNextChapter) what = "next chapter";
+  return "waiting for " + what + ", " + std::to_string(total_) + " recorded";
+}
+
 Page ViewerModel::PageToShow(const Page& frame) const {
   return key_card_ ? WithKeyCard(frame, quit_key_) : frame;
 }
@@ -167,11 +240,14 @@ std::string ViewerModel::StatusLine(const std::string& label, std::int64_t game,
                                     std::int64_t games) const {
   std::string line;
   if (games > 0) line = "game " + std::to_string(game) + " of " + std::to_string(games) + ", ";
-  line += "frame " + std::to_string(frame_) + " of " + std::to_string(total_) + "  " + SpeedText() +
+  line += "frame " + std::to_string(frame_) +
+          (recording_ ? ", recording" : " of " + std::to_string(total_)) + "  " + SpeedText() +
           "  " + (paused_ ? "paused" : "playing");
   const std::size_t fixed = line.size();
   if (typed_) {
     line += "  go to frame: " + *typed_ + "_";
+  } else if (recording_ && wanted_ != Wanted::kNothing) {
+    line += "  " + WaitText();
   } else {
     const std::string chapter = label.empty() ? ChapterText() : label;
     if (!chapter.empty()) line += "  " + chapter;

@@ -6,6 +6,7 @@
 
 #include "viewer/ViewerDisplay.h"
 #include "viewer/ViewerFilm.h"
+#include "viewer/ViewerModel.h"
 
 namespace battle::viewer {
 
@@ -43,7 +44,32 @@ struct ViewerResult {
 // (kQuit), or until start.until is reached (kReached), by playing on or by
 // a key that goes there or past it. Once it is reached,
 // the frame stays a moment: any key then moves on, but one that opens or
-// closes the key card, which holds the frame a moment more.
+// closes the key card, which holds the frame a moment more. A film still
+// recorded is shown as it grows: from its first frame, looked at again a few
+// times a second (twenty while a frame not yet recorded is waited for).
 ViewerResult RunViewer(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start);
+
+// RunViewer a step at a time, for a film recorded on the viewer's own thread
+// (the web page's) between its slices: each Step shows what has changed and
+// answers one key or the passing of time, waiting for them up to when the
+// next frame is due, or not at all unless may_wait (the display still gives
+// the browser its turn). The result once the viewer is over.
+class ViewerSession {
+ public:
+  ViewerSession(const ViewerFilm& film, ViewerDisplay& display, const ViewerStart& start);
+  std::optional<ViewerResult> Step(bool may_wait);
+
+ private:
+  const ViewerFilm& film_;
+  ViewerDisplay& display_;
+  ViewerStart start_;
+  ViewerModel model_;
+  std::int64_t hold_micros_;
+  std::int64_t shown_frame_ = -1;
+  bool shown_card_ = false;
+  std::string shown_status_;
+  bool reached_ = false;
+  std::int64_t hold_until_ = 0;
+};
 
 }  // namespace battle::viewer

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "game/BattleCycle.h"
@@ -67,7 +68,7 @@ TEST(ViewerFilm, AnyFrameInAnyOrder) {
           << "seed " << seed << " frame " << frame;
     }
     // Far less than a whole page per frame.
-    EXPECT_LT(film.StoredBytes(), frames.size() * sizeof(Page) / 4);
+    EXPECT_LT(film.StoredBytes(), frames.size() * 150);
   }
 }
 
@@ -122,6 +123,50 @@ TEST(ViewerFilm, ChaptersAgreeWithTheGamesOwnRecord) {
       EXPECT_EQ(MomentTitle(play.chapters.back(), play.ended), "The end");
     }
   }
+}
+
+// Recorded in the background, every frame so far is the game's while the
+// film grows, and the whole film is the one recorded at once.
+TEST(ViewerFilm, GrowsInTheBackground) {
+  constexpr std::uint64_t kSeed = 12345;
+  const std::vector<Page> frames = FramesOf(kSeed, 1'000'000);
+  const ViewerFilm at_once = ViewerFilm::Record(std::make_unique<SeededRandom>(kSeed), 1'000'000);
+  const ViewerFilm film =
+      ViewerFilm::RecordInBackground(std::make_unique<SeededRandom>(kSeed), 1'000'000);
+  std::mt19937 pick(1);
+  std::size_t chapters = 0;
+  for (ViewerFilm::SoFar so_far = film.Since(0);; so_far = film.Since(chapters)) {
+    chapters += so_far.new_chapters.size();
+    if (so_far.frames > 0) {
+      const std::int64_t frame = 1 + static_cast<std::int64_t>(pick() % so_far.frames);
+      ASSERT_TRUE(SamePage(film.PageAt(frame), frames[static_cast<std::size_t>(frame - 1)]))
+          << "frame " << frame << " of " << so_far.frames << " so far";
+    }
+    if (so_far.done) break;
+  }
+  EXPECT_EQ(chapters, at_once.Play().chapters.size());
+  EXPECT_EQ(film.Frames(), at_once.Frames());
+  EXPECT_EQ(film.Play().ended, at_once.Play().ended);
+  EXPECT_EQ(film.StoredBytes(), at_once.StoredBytes());
+  for (std::int64_t frame = 1; frame <= film.Frames(); ++frame) {
+    ASSERT_TRUE(SamePage(film.PageAt(frame), frames[static_cast<std::size_t>(frame - 1)]))
+        << "frame " << frame;
+  }
+}
+
+// A film that goes while it is recorded stops its recording: a game that
+// never ends, with no bound to speak of, is left at once.
+TEST(ViewerFilm, GoesWhileRecording) {
+  constexpr std::uint64_t kEndless = 3280991106851806072ULL;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    const ViewerFilm film = ViewerFilm::RecordInBackground(std::make_unique<SeededRandom>(kEndless),
+                                                           std::int64_t{1} << 40);
+    film.WaitFor(2000);
+    EXPECT_GE(film.Frames(), 2000);
+    EXPECT_FALSE(film.Done());
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 // A game that beats the Prime Evils never ends: it is watched up to the bound.

@@ -132,6 +132,88 @@ TEST(ViewerModel, KeySequences) {
   }
 }
 
+// The game of Viewer() while it is recorded: 30 frames so far, then 60,
+// then all 100. Where keys pressed at 30 leave the viewer at each stage, and
+// what its status line waits for at 30.
+struct WhileRecorded {
+  const char* keys;
+  std::int64_t start;
+  std::int64_t at_30;
+  const char* waits_for;
+  std::int64_t at_60;
+  std::int64_t at_100;
+};
+
+TEST(ViewerModel, KeysOnAFilmStillRecorded) {
+  const WhileRecorded table[] = {
+      {"", 1, 1, "", 1, 1},
+      {">", 30, 30, "frame 31", 31, 31},
+      {"e", 1, 1, "last frame", 1, 100},
+      {"e<", 1, 1, "", 1, 1},
+      {"ex", 1, 1, "", 1, 1},
+      {"g50\n", 1, 1, "frame 50", 50, 50},
+      {"g500\n", 1, 1, "frame 500", 1, 100},
+      {"g50\nh", 5, 1, "", 1, 1},
+      {"n", 1, 10, "", 10, 10},
+      {"nn", 1, 10, "next chapter", 40, 40},
+      {"nnn", 1, 10, "next chapter", 40, 40},
+      {"p", 25, 10, "", 10, 10},
+      // A start beyond what is recorded is waited for, as a link's frame, at the
+      // last frame so far.
+      {"", 50, 30, "frame 50", 50, 50},
+  };
+  for (const WhileRecorded& row : table) {
+    SCOPED_TRACE(std::string("keys \"") + row.keys + "\" from frame " + std::to_string(row.start));
+    ViewerModel viewer(
+        30, {{Kind::kBossMet, 10, 5, Opponent::kSorceressYolva}, {Kind::kLevelUp, 10, 6}}, false,
+        row.start, 0, true);
+    viewer.Press(Key(' '), 0);
+    for (const char* key = row.keys; *key != '\0'; ++key) viewer.Press(Key(*key), 0);
+    EXPECT_EQ(viewer.Frame(), row.at_30);
+    const std::string status = viewer.StatusLine();
+    EXPECT_EQ(status.rfind("frame " + std::to_string(row.at_30) + ", recording  1x  paused", 0), 0)
+        << status;
+    const std::string waits = std::string("waiting for ") + row.waits_for + ", 30 recorded";
+    EXPECT_EQ(status.find("waiting for") != std::string::npos, *row.waits_for != '\0') << status;
+    if (*row.waits_for != '\0') {
+      EXPECT_NE(status.find(waits), std::string::npos) << status;
+    }
+    viewer.Grow(60, {{Kind::kLevelUp, 40, 7}}, false, false, 0);
+    EXPECT_EQ(viewer.Frame(), row.at_60);
+    viewer.Grow(100, {{Kind::kDefeat, 70, 7}, {Kind::kEnd, 100, 8}}, true, true, 0);
+    EXPECT_EQ(viewer.Frame(), row.at_100);
+    EXPECT_FALSE(viewer.Recording());
+    EXPECT_FALSE(viewer.WaitsForRecording());
+    EXPECT_EQ(viewer.StatusLine().rfind("frame " + std::to_string(row.at_100) + " of 100  ", 0), 0)
+        << viewer.StatusLine();
+  }
+}
+
+// Playing catches up with the recording: it waits at the last frame so far
+// (no frame due, the pace kept) and plays on as more comes, until the end.
+TEST(ViewerModel, PlayingWaitsForTheRecording) {
+  ViewerModel viewer(30, {}, false, 1, 0, true);
+  for (int i = 0; i < 10; ++i) viewer.Press(Key('+'), 0);
+  for (std::int64_t t = 0; t <= 10 * kSecond; t += kSecond / 100) viewer.Advance(t);
+  EXPECT_EQ(viewer.Frame(), 30);
+  EXPECT_FALSE(viewer.Paused());
+  EXPECT_TRUE(viewer.WaitsForRecording());
+  EXPECT_FALSE(viewer.NextFrameDue());
+  // Paused there, Space plays on from there: the film has not ended.
+  viewer.Press(Key(' '), 10 * kSecond);
+  EXPECT_FALSE(viewer.WaitsForRecording());
+  viewer.Press(Key(' '), 10 * kSecond);
+  EXPECT_EQ(viewer.Frame(), 30);
+  viewer.Grow(60, {}, false, false, 10 * kSecond);
+  for (std::int64_t t = 10 * kSecond; t <= 20 * kSecond; t += kSecond / 100) viewer.Advance(t);
+  EXPECT_EQ(viewer.Frame(), 60);
+  viewer.Grow(100, {{Kind::kEnd, 100, 8}}, true, false, 20 * kSecond);
+  for (std::int64_t t = 20 * kSecond; t <= 30 * kSecond; t += kSecond / 100) viewer.Advance(t);
+  EXPECT_EQ(viewer.Frame(), 100);
+  EXPECT_TRUE(viewer.Paused());
+  EXPECT_EQ(viewer.ChapterText(), "End of recording");
+}
+
 TEST(ViewerModel, PlaysAtTheChosenPaceAndStopsAtTheEnd) {
   ViewerModel viewer = Viewer();
   viewer.Advance(kSecond - 1);

@@ -126,6 +126,21 @@ TEST(ViewerRun, KeysThatGoPastTheMomentMoveOn) {
     EXPECT_TRUE(display.ScriptDone());
     EXPECT_EQ(result.end, ViewerEnd::kReached);
   }
+  // On a film still recorded (a channel's), at once: a frame past the moment
+  // is not waited for.
+  const ViewerFilm growing = ViewerFilm::RecordInBackground(
+      std::make_unique<SeededRandom>(3280991106851806072ULL), 100'000);
+  growing.WaitFor(100);
+  for (const ViewerInput& key : keys) {
+    ViewerStart start;
+    start.frame = 29;
+    start.until = 30;
+    start.pause_ms = 100;
+    ScriptedDisplay display({key, std::nullopt});
+    const ViewerResult result = RunViewer(growing, display, start);
+    EXPECT_TRUE(display.ScriptDone());
+    EXPECT_EQ(result.end, ViewerEnd::kReached);
+  }
 }
 
 // A link to a moment: the viewer opens paused at its frame and stays there
@@ -161,6 +176,67 @@ TEST(ViewerRun, WaitingKeysShowWhereTheyLead) {
   RunViewer(film, display, start);
   EXPECT_TRUE(display.ScriptDone());
   EXPECT_EQ(WhatWasShown(film, display), (std::vector<std::string>{"14 page"}));
+}
+
+// A film still recorded: its first frame is shown at once, End waits for the
+// last frame and the status line says so, and every page shown is its
+// frame's.
+TEST(ViewerRun, ShowsAFilmWhileItIsRecorded) {
+  constexpr std::uint64_t kEndless = 3280991106851806072ULL;
+  constexpr std::int64_t kFrames = 100'000;
+  const ViewerFilm film =
+      ViewerFilm::RecordInBackground(std::make_unique<SeededRandom>(kEndless), kFrames);
+  std::vector<std::optional<ViewerInput>> script{ViewerInput{ViewerKey::kLastFrame}};
+  // Looks at the recording for up to 60 s, then q.
+  script.insert(script.end(), 1200, std::nullopt);
+  ScriptedDisplay display(script);
+  RunViewer(film, display, ViewerStart{});
+  ASSERT_GE(display.shown.size(), 2U);
+  EXPECT_EQ(display.shown.front().status.rfind("frame 1, recording  1x  playing", 0), 0)
+      << display.shown.front().status;
+  EXPECT_NE(display.shown[1].status.find("waiting for last frame"), std::string::npos)
+      << display.shown[1].status;
+  EXPECT_EQ(display.shown.back().status.rfind("frame 100000 of 100000  1x  paused", 0), 0)
+      << display.shown.back().status;
+  // Once there, the viewer waits for the next key, for ever.
+  EXPECT_TRUE(display.waited_for_ever);
+  for (const std::string& what : WhatWasShown(film, display)) {
+    EXPECT_EQ(what.substr(what.find(' ')), " page");
+  }
+}
+
+// A film recorded on the viewer's own thread (the web page's): the viewer
+// steps between its slices, from the first on, without waiting, and goes on
+// once the film is whole. End, pressed while it is recorded, shows the last
+// frame once the film is whole.
+TEST(ViewerRun, StepsBetweenTheSlicesOfAFilm) {
+  constexpr std::int64_t kFrames = 2000;
+  // End, then nothing until the film is whole and once more, then q.
+  std::vector<std::optional<ViewerInput>> script{ViewerInput{ViewerKey::kLastFrame}};
+  script.insert(script.end(), kFrames / ViewerFilm::kSliceFrames, std::nullopt);
+  ScriptedDisplay display(script);
+  std::optional<ViewerSession> session;
+  int slices = 0;
+  const ViewerFilm film =
+      ViewerFilm::RecordInSlices(std::make_unique<SeededRandom>(3280991106851806072ULL), kFrames,
+                                 [&](const ViewerFilm& growing) {
+                                   ++slices;
+                                   if (!session) session.emplace(growing, display, ViewerStart{});
+                                   EXPECT_FALSE(session->Step(false));
+                                 });
+  EXPECT_EQ(slices, kFrames / ViewerFilm::kSliceFrames);
+  ASSERT_TRUE(session);
+  std::optional<ViewerResult> result;
+  while (!result) result = session->Step(true);
+  EXPECT_EQ(result->end, ViewerEnd::kQuit);
+  ASSERT_GE(display.shown.size(), 2U);
+  EXPECT_EQ(display.shown.front().status.rfind("frame 1, recording  1x  playing", 0), 0)
+      << display.shown.front().status;
+  EXPECT_EQ(display.shown.back().status.rfind("frame 2000 of 2000  1x  paused", 0), 0)
+      << display.shown.back().status;
+  for (const std::string& what : WhatWasShown(film, display)) {
+    EXPECT_EQ(what.substr(what.find(' ')), " page");
+  }
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 # key; in a pane of exactly 30 rows the
 # status line is left out; a smaller pane asks for room; q quits with status
 # 0 and Ctrl-C with 130, the terminal restored each time; a random file's game
-# shows its traced frames and says afterwards that the file ran dry.
+# shows its traced frames and says afterwards that the file ran dry; a long
+# film shows its first frame while it is recorded, and End waits for its last.
 #
 #   terminal-keys.sh BATTLE-SIM
 set -u
@@ -97,4 +98,16 @@ until tm capture-pane -p -J | grep -q "more than its 14 random numbers"; do
 $(pane_text)"
   sleep 0.05
 done
+
+# A long film is shown while it is recorded: its first frame at once, the
+# status line saying so; End waits for the last frame, then shows it.
+start_pane 80 31 tmux-256color "$sim" --watch --terminal --seed 3280991106851806072 \
+  --max-pauses 300000
+wait_for_text "^frame 1, recording  1x  playing" 10
+tm send-keys End
+wait_for_text "^frame [0-9]*, recording  1x  playing  waiting for last frame, [0-9]* recorded" 10
+wait_for_text "^frame 300000 of 300000  1x  paused  End of recording" 60
+tm send-keys q
+wait_for_status 5
+[ "$status" = 0 ] || fail "q ended the viewer of a long film with status $status"
 echo "$script: ok"

@@ -798,6 +798,30 @@ try {
     return problem;
   });
 
+  await check('watch: 100,000 frames show frame 1 while they are recorded; End waits for the last, the seek bar grows', async () => {
+    const endless = '3280991106851806072';
+    const page = await openPage(browser, `?seed=${endless}&watch`);
+    await page.waitForFunction(() => document.getElementById('viewer-status').textContent !== '',
+      { timeout: 60000, polling: 5 });
+    const first = await viewerStatus(page);
+    await page.keyboard.press(' ');
+    await page.waitForFunction(() => /^frame 1, recording  1x  paused/.test(document.getElementById('viewer-status').textContent),
+      { timeout: 10000, polling: 10 });
+    const problem = await compareWithFrame(page, traceFrames(endless, 1)[0], 'watch-recording-1');
+    const seekFirst = await page.$eval('#seek', (node) => Number(node.max));
+    await page.keyboard.press('End');
+    await page.waitForFunction(() => /^frame 100000 of 100000  /.test(document.getElementById('viewer-status').textContent),
+      { timeout: 60000, polling: 20 });
+    const seekLast = await page.$eval('#seek', (node) => Number(node.max));
+    const gotoMax = await page.$eval('#goto-frame', (node) => node.max);
+    await page.close();
+    if (!first.startsWith('frame 1, recording  1x  playing')) return `the first status line |${first}|`;
+    if (!(seekFirst < 100000) || seekLast !== 100000 || gotoMax !== '100000') {
+      return `seek bar up to ${seekFirst}, then ${seekLast}; go-to up to ${gotoMax}`;
+    }
+    return problem;
+  });
+
   await check('watch: ? shows the key card over the page until the next key, which only closes it', async () => {
     const page = await openViewer(browser);
     const waited = await waitForViewer(page, 1, total);

@@ -285,6 +285,10 @@
     });
     fit();
   };
+  function placeMark(mark) {
+    var frame = Number(mark.dataset.frame);
+    mark.style.left = 'calc(' + ((frame - 1) / Math.max(1, viewerTotal - 1)) * 100 + '% - 1px)';
+  }
   Module['battleViewerChapter'] = function (frame, title) {
     var option = document.createElement('option');
     option.value = String(frame);
@@ -292,8 +296,19 @@
     chapterMarks.appendChild(option);
     var mark = document.createElement('span');
     mark.title = 'frame ' + frame + ': ' + title;
-    mark.style.left = 'calc(' + ((frame - 1) / Math.max(1, viewerTotal - 1)) * 100 + '% - 1px)';
+    mark.dataset.frame = String(frame);
+    placeMark(mark);
     marks.appendChild(mark);
+  };
+  // The film grows while it is recorded: the seek bar reaches its last frame
+  // so far, the chapters' ticks move to match; the go-to field takes any
+  // frame until the film's length is known.
+  Module['battleViewerGrow'] = function (total, recording) {
+    viewerTotal = Math.max(1, total);
+    seek.max = String(viewerTotal);
+    if (recording) gotoFrame.removeAttribute('max');
+    else gotoFrame.max = String(viewerTotal);
+    Array.prototype.forEach.call(marks.children, placeMark);
   };
   // The viewer's address follows its frame (?seed=S&frame=N), so that the
   // address bar always holds a link to the moment shown; browsers allow only
