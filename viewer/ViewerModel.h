@@ -30,7 +30,7 @@ class ViewerModel {
               std::int64_t start, std::int64_t now, bool recording = false);
 
   // A viewer of what has been recorded of a film so far.
-  ViewerModel(ViewerFilm::SoFar so_far, std::int64_t start, std::int64_t now)
+  ViewerModel(ViewerFilm::SoFar&& so_far, std::int64_t start, std::int64_t now)
       : ViewerModel(so_far.frames, std::move(so_far.new_chapters), so_far.ended, start, now,
                     !so_far.done) {}
 
