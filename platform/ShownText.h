@@ -25,4 +25,8 @@ std::string ShownFileName(std::string_view name);
 // "3 frames".
 std::string Counted(std::int64_t count, std::string_view noun);
 
+// Text as XML or HTML character data and attribute values: &, <, > and "
+// escaped, every other byte as it is.
+std::string MarkupText(std::string_view text);
+
 }  // namespace battle

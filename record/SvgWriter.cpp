@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/GridRaster.h"
+#include "platform/ShownText.h"
 #include "platform/VgaPalette.h"
 
 namespace battle::record {
@@ -22,27 +23,12 @@ std::string Hex(const RgbColor& color) {
 
 // Text as XML character data.
 std::string Escaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        // Only printable ASCII is kept; the page shows nothing else.
-        escaped += (c >= 0x20 && c < 0x7f) ? c : '?';
-    }
+  // Only printable ASCII is kept; the page shows nothing else.
+  std::string printable = text;
+  for (char& c : printable) {
+    if (c < 0x20 || c >= 0x7f) c = '?';
   }
-  return escaped;
+  return MarkupText(printable);
 }
 
 // The glyph's pixels as one path: a rectangle for each run of lit pixels in

@@ -19,29 +19,6 @@ std::string Format(const char* format, auto... values) {
 
 long long Long(std::int64_t value) { return static_cast<long long>(value); }
 
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // A colour of the game's palette as CSS writes it.
 std::string Colour(int attribute) {
   const RgbColor& rgb = kVgaPalette[static_cast<std::size_t>(attribute)];
@@ -64,7 +41,7 @@ std::string ShareBar(const std::string& figure, const std::string& label, const 
       "<td><svg class=\"share\" width=\"%s\" height=\"%s\" viewBox=\"0 0 %s %s\" role=\"img\" "
       "aria-label=\"%s: %s, 95%% interval %s to %s\">",
       Length(kBarWidth + 2).c_str(), Length(kBarHeight).c_str(), Length(kBarWidth + 2).c_str(),
-      Length(kBarHeight).c_str(), Escaped(label).c_str(), Percent(share.share).c_str(),
+      Length(kBarHeight).c_str(), MarkupText(label).c_str(), Percent(share.share).c_str(),
       Percent(share.interval.low).c_str(), Percent(share.interval.high).c_str());
   svg += Format(
       "<rect x=\"1\" y=\"0\" width=\"%s\" height=\"%s\" class=\"track\" "
@@ -104,7 +81,7 @@ std::string BossTable(const BalanceSummary& summary) {
     const BossShares& shares = summary.bosses[boss];
     const std::string name(shares.name);
     const std::string figure = "boss/" + std::to_string(boss);
-    html += "<tr><th scope=\"row\">" + Escaped(name) + "</th>" + ShareCells(shares.met_share) +
+    html += "<tr><th scope=\"row\">" + MarkupText(name) + "</th>" + ShareCells(shares.met_share) +
             ShareCells(shares.beaten_share) +
             ShareBar(figure + "/beaten", name + " beaten, of all games", shares.beaten_share) +
             ShareBar(figure + "/beaten_when_met", name + " beaten, of the games that met it",
@@ -127,19 +104,19 @@ std::string ChartStart(const std::string& id, const std::string& label) {
       "role=\"img\" aria-label=\"%s\">",
       id.c_str(), Length(kLeft + kChartWidth + 10).c_str(),
       Length(kTop + kChartHeight + kBottom).c_str(), Length(kLeft + kChartWidth + 10).c_str(),
-      Length(kTop + kChartHeight + kBottom).c_str(), Escaped(label).c_str());
+      Length(kTop + kChartHeight + kBottom).c_str(), MarkupText(label).c_str());
 }
 
 std::string AxisText(double x, double y, const std::string& anchor, const std::string& text) {
   return Format(R"(<text x="%s" y="%s" text-anchor="%s">%s</text>)", Length(x).c_str(),
-                Length(y).c_str(), anchor.c_str(), Escaped(text).c_str());
+                Length(y).c_str(), anchor.c_str(), MarkupText(text).c_str());
 }
 
 // Bars of height count / most, one per value from the smallest to the
 // largest (the values no game had are gaps).
 std::string HistogramChart(const std::string& id, const std::string& what, const std::string& unit,
                            const Entries& entries) {
-  std::string html = "<h3 id=\"" + id + "-title\">" + Escaped(what) + "</h3>\n";
+  std::string html = "<h3 id=\"" + id + "-title\">" + MarkupText(what) + "</h3>\n";
   if (entries.empty()) return html + "<p>No game to count.</p>\n";
   const std::int64_t low = entries.front().first;
   const std::int64_t high = entries.back().first;
@@ -161,7 +138,7 @@ std::string HistogramChart(const std::string& id, const std::string& what, const
         Length(kLeft + static_cast<double>(value - low) * width).c_str(),
         Length(kTop + kChartHeight - height).c_str(), Length(std::max(width - 0.5, 0.5)).c_str(),
         Length(height).c_str(), id.c_str(), Long(value), Long(times), Long(most), Long(value),
-        Escaped(unit).c_str(), Counted(times, "game").c_str());
+        MarkupText(unit).c_str(), Counted(times, "game").c_str());
   }
   const double below = kTop + kChartHeight + 16;
   html += AxisText(kLeft + width / 2, below, "middle", Format("%lld", Long(low)));
@@ -268,8 +245,8 @@ std::string FormatSummaryHtml(const BalanceSummary& summary, const ReportOrigin&
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
       "'unsafe-inline'\">\n<title>" +
-      Escaped(title) + " - battle</title>\n<style>" + Style() +
-      "</style>\n</head>\n<body>\n<header>\n<h1>" + Escaped(title) + "</h1>\n";
+      MarkupText(title) + " - battle</title>\n<style>" + Style() +
+      "</style>\n</head>\n<body>\n<header>\n<h1>" + MarkupText(title) + "</h1>\n";
   html += Format(
       "<p>At most %s a game. Ended: %lld of %lld games (%s%%, 95%% interval %s); still "
       "going: %lld, of which %lld can no longer end.</p>\n",
@@ -286,10 +263,10 @@ std::string FormatSummaryHtml(const BalanceSummary& summary, const ReportOrigin&
   html += HistogramChart("defeats", "Defeats below level 40 per game", "defeats",
                          summary.defeats_counts);
   html += "<h2>Survival</h2>\n" + SurvivalChart(summary);
-  html += "<h2>The figures</h2>\n<pre>" + Escaped(FormatSummaryText(summary)) + "</pre>\n";
-  html += "</main>\n<footer>\n<p>Made on " + Escaped(origin.date) + " by <code>" +
-          Escaped(origin.command_line) + "</code>; the games played by battle-sim " +
-          Escaped(origin.build.version) + " (commit " + Escaped(origin.build.commit) +
+  html += "<h2>The figures</h2>\n<pre>" + MarkupText(FormatSummaryText(summary)) + "</pre>\n";
+  html += "</main>\n<footer>\n<p>Made on " + MarkupText(origin.date) + " by <code>" +
+          MarkupText(origin.command_line) + "</code>; the games played by battle-sim " +
+          MarkupText(origin.build.version) + " (commit " + MarkupText(origin.build.commit) +
           ").</p>\n</footer>\n</body>\n</html>\n";
   return html;
 }
