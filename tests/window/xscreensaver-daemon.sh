@@ -37,6 +37,10 @@ if [ "$(id -u)" = 0 ]; then
   command -v setpriv >/dev/null 2>&1 || skip "it refuses to run modules as root, and setpriv is missing"
   as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups --"
   chmod 755 "$work"
+  # A build tree in a private folder (as mktemp -d makes) is out of nobody's
+  # reach.
+  $as_user sh -c 'test -x "$1" && "$2" --version' sh "$module" "$battle_sim" >/dev/null 2>&1 ||
+    skip "the user nobody cannot run $module and $battle_sim from where they are (a private folder)"
 fi
 mkdir "$work/home"
 cat >"$work/home/.xscreensaver" <<EOF
